@@ -1,0 +1,93 @@
+// One iteration, in order: Update, Escape, the stack change, drawing (unless
+// skipped), the display keys, pacing, the frame counter. Keys are sampled once
+// per iteration, so holding a key never repeats it.
+#include "app/main_loop.h"
+
+#include <allegro.h>
+
+#include "app/content_stack.h"
+#include "app/display.h"
+
+std::atomic<int> TimeVar{0};
+std::atomic<int> Quit{0};
+unsigned int GlobalTimer = 0;
+bool DrawNextFrame = true;
+
+static bool EscWasDown;
+static bool EnterWasDown;
+static bool F2WasDown;
+
+void TimerFunc() { TimeVar.fetch_add(1); }
+void QuitFunc() { Quit.store(1); }
+
+void ResetKeySamples() {
+  EscWasDown = EnterWasDown = F2WasDown = false;
+  DrawNextFrame = true;
+}
+
+void UpdateStep() {
+  PushPointer = ContentPointer + 1;
+  int action = ActiveContent()->Update();
+  bool escDown = key[KEY_ESC] != 0;
+  if (escDown && !EscWasDown) {
+    UnwindContentStack();
+    action = ContentPop;
+  }
+  EscWasDown = escDown;
+  ApplyContentAction(action);
+}
+
+void DrawStep() {
+  if (gfx_capabilities & GFX_HW_FILL) {
+    ClearScreen();
+    LockScreen();
+  } else {
+    LockScreen();
+    ClearScreen();
+  }
+  ActiveContent()->Draw();
+  ReleaseScreen();
+  if (key[KEY_F12] || key[KEY_F1]) SaveScreenshot();
+  SwapBuffer();
+}
+
+void DisplayKeyStep() {
+  bool f2Down = key[KEY_F2] != 0;
+  bool enterDown = key[KEY_ENTER] != 0;
+  if (!HandleDisplayKeys(f2Down && !F2WasDown, enterDown && !EnterWasDown)) Quit.store(1);
+  F2WasDown = f2Down;
+  EnterWasDown = enterDown;
+}
+
+static void RestMs(unsigned int ms) { rest(ms); }
+
+void PaceFrame(void (*sleepMs)(unsigned int)) {
+  if (!sleepMs) sleepMs = RestMs;
+  int t = TimeVar.load();
+  if (t >= 0 && t <= 4) {
+    sleepMs(static_cast<unsigned int>((4 - t) * 5));
+    TimeVar.fetch_sub(4);  // ticks counted during the sleep are included
+    DrawNextFrame = true;
+  } else {
+    // Late: drop the backlog without catching up, and draw only every other
+    // stretch of 16 frames until the loop keeps time again.
+    TimeVar.store(0);
+    DrawNextFrame = (GlobalTimer & 16) != 0;
+  }
+}
+
+bool RunIteration() {
+  UpdateStep();
+  if (ContentPointer < 0) return false;
+  if (DrawNextFrame) DrawStep();
+  DisplayKeyStep();
+  PaceFrame();
+  GlobalTimer++;
+  return true;
+}
+
+void RunMainLoop() {
+  while (Quit.load() == 0) {
+    if (!RunIteration()) return;
+  }
+}

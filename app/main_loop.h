@@ -1,0 +1,33 @@
+// The fixed-rate loop: 50 iterations a second paced against a 200 Hz tick.
+// Every iteration updates the active content; drawing is skipped when the
+// loop runs late. TimeVar and Quit are the only data the library's threads
+// touch, and both are atomic.
+#pragma once
+#include <atomic>
+
+extern std::atomic<int> TimeVar;  // 200 Hz ticks not yet consumed by pacing
+extern std::atomic<int> Quit;     // set by the close button or when no mode can be set
+extern unsigned int GlobalTimer;  // frames since start-up; drives the pulse and the flashing
+extern bool DrawNextFrame;        // false when pacing decided to skip the next drawing
+
+void TimerFunc();  // the tick: one increment
+void QuitFunc();   // the close button
+
+// Forgets the previous key samples (all keys count as up).
+void ResetKeySamples();
+
+// Steps 1 to 4 of an iteration: Update, Escape, the stack change.
+void UpdateStep();
+// Step 6: clear and lock in the order the display wants, Draw, release,
+// screenshot while F1/F12 is held, show the page.
+void DrawStep();
+// Steps 7 and 8: Enter and F2.
+void DisplayKeyStep();
+// Step 9: sleep out the rest of the 20 ms slot or, when late, drop the backlog
+// and decide whether the next drawing is skipped. sleepMs defaults to rest().
+void PaceFrame(void (*sleepMs)(unsigned int) = nullptr);
+
+// One whole iteration; false when the stack emptied and the loop must end.
+bool RunIteration();
+// Iterations until the stack empties or Quit is set.
+void RunMainLoop();

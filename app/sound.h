@@ -1,0 +1,24 @@
+// Five one-shot samples played on game events. Sound is optional: with no
+// driver or a missing file the affected events are silent and nothing else
+// changes.
+#pragma once
+
+struct SAMPLE;
+
+enum SoundEvents {
+  SoundStart = 0,   // the title screen becomes active or restarts its cycle
+  SoundBonus = 1,   // a new city begins
+  SoundBounce = 2,  // the title cycle reaches its 870th frame
+  SoundShot = 3,    // the missile strikes a wrong building or the ground
+  SoundPulse = 4    // the missile is launched
+};
+constexpr int NumSoundEvents = 5;
+
+extern SAMPLE* Sounds[NumSoundEvents];  // owned here; null when not loaded
+extern int SoundEventCount[NumSoundEvents];  // events triggered, heard or not (for tests and tools)
+
+void SetupSound();                 // any digital driver, then the five files under "sound/"
+void SetupSoundOn(int digiCard);   // the same with a chosen driver (tests use DIGI_NONE)
+void TriggerSoundEvent(int event); // plays once if loaded
+void HaltSound();                  // stops every loaded sample
+void ShutdownSound();              // stops and frees the samples; the driver stays

@@ -1,0 +1,40 @@
+// Palette and intensity tables. The table is computed once in double; single
+// precision would give the same integers.
+#include "render/colour.h"
+
+#include <cmath>
+
+PALETTE GamePalette;
+int AddTables[64][256];
+int CurrentColour = ColourWhite;
+int RequestedColour = ColourWhite;
+unsigned char SaturatedColour[4][128];
+
+void SetupPrimitives() {
+  for (int a = 0; a < 64; a++) {
+    // Row brightness eases along a half cosine from 127 to about 255.
+    double level = 255.0 - 64.0 * (cos(M_PI * a / 64.0) + 1.0);
+    for (int g = 0; g < 256; g++) {
+      double raw = level * sin(g * M_PI / 512.0);
+      AddTables[a][g] = static_cast<int>(raw) >> 2;
+    }
+  }
+  for (int c = 0; c < 4; c++)
+    for (int v = 0; v < 128; v++)
+      SaturatedColour[c][v] = static_cast<unsigned char>((v > 63 ? 63 : v) | (c << 6));
+}
+
+void BuildPalette() {
+  for (int i = 0; i < 64; i++) {
+    unsigned char v = static_cast<unsigned char>(i);
+    GamePalette[i].r = v;       GamePalette[i].g = v;       GamePalette[i].b = v;
+    GamePalette[64 + i].r = v;  GamePalette[64 + i].g = 0;  GamePalette[64 + i].b = 0;
+    GamePalette[128 + i].r = 0; GamePalette[128 + i].g = v; GamePalette[128 + i].b = 0;
+    GamePalette[192 + i].r = 0; GamePalette[192 + i].g = 0; GamePalette[192 + i].b = v;
+  }
+}
+
+void SetColour(int colour) {
+  RequestedColour = colour;
+  if (colour != ColourInherit) CurrentColour = colour;
+}

@@ -1,0 +1,93 @@
+// Line3f: transform, trivial rejection, the five clip planes in a fixed order,
+// projection. Clipping replaces the outside end point along the segment; no
+// rejection runs between planes, and t is not limited to 0..1, so a segment
+// that only misses the pyramid at a corner is left for the rasteriser's clamps.
+#include "render/projection.h"
+
+#include <allegro.h>
+
+#include "app/display.h"
+#include "render/matrix_stack.h"
+#include "render/rasteriser.h"
+
+void (*Line3fObserver)(const float* a, const float* b);
+unsigned long long LinesIssued;
+
+void Transform3f(float x, float y, float z, float* out) {
+  apply_matrix_f(CurrentMatrix, x, y, z, &out[0], &out[1], &out[2]);
+  out[1] *= 1.3333334f;
+}
+
+void Project3f(const float* p, int* out) {
+  int hw = ScreenWidth >> 1;
+  int hh = ScreenHeight >> 1;
+  float sx = static_cast<float>(hw) + static_cast<float>(hw - 1) * (p[0] / p[2]);
+  float sy = static_cast<float>(hh) - static_cast<float>(hh - 1) * (p[1] / p[2]);
+  out[0] = ftofix(sx);
+  out[1] = ftofix(sy);
+}
+
+namespace {
+
+// Replaces the outside end point by the crossing with the plane; d0 and d1
+// are the signed distances of the two points.
+inline void ClipAt(float* p0, float* p1, float d0, float d1, bool p0Outside) {
+  float t = d0 / (d0 - d1);
+  float* p = p0Outside ? p0 : p1;
+  float s = 1.0f - t;
+  float x = s * p0[0] + t * p1[0];
+  float y = s * p0[1] + t * p1[1];
+  float z = s * p0[2] + t * p1[2];
+  p[0] = x;
+  p[1] = y;
+  p[2] = z;
+}
+
+}  // namespace
+
+void Line3f(float x0, float y0, float z0, float x1, float y1, float z1) {
+  LinesIssued++;
+  if (Line3fObserver) {
+    float a[3] = {x0, y0, z0}, b[3] = {x1, y1, z1};
+    Line3fObserver(a, b);
+  }
+  float p0[3], p1[3];
+  Transform3f(x0, y0, z0, p0);
+  Transform3f(x1, y1, z1, p1);
+
+  if ((p0[2] < 1.0f && p1[2] < 1.0f) || (p0[1] > p0[2] && p1[1] > p1[2]) ||
+      (p0[0] > p0[2] && p1[0] > p1[2]) || (p0[1] < -p0[2] && p1[1] < -p1[2]) ||
+      (p0[0] < -p0[2] && p1[0] < -p1[2]))
+    return;
+
+  float d0, d1;
+  // near: outside when z - 1 < 0
+  d0 = p0[2] - 1.0f;
+  d1 = p1[2] - 1.0f;
+  if (d0 < 0.0f || d1 < 0.0f) ClipAt(p0, p1, d0, d1, d0 < 0.0f);
+  // right: outside when x - z > 0
+  d0 = p0[0] - p0[2];
+  d1 = p1[0] - p1[2];
+  if (d0 > 0.0f || d1 > 0.0f) ClipAt(p0, p1, d0, d1, d0 > 0.0f);
+  // left: outside when x + z < 0
+  d0 = p0[0] + p0[2];
+  d1 = p1[0] + p1[2];
+  if (d0 < 0.0f || d1 < 0.0f) ClipAt(p0, p1, d0, d1, d0 < 0.0f);
+  // top: outside when y - z > 0
+  d0 = p0[1] - p0[2];
+  d1 = p1[1] - p1[2];
+  if (d0 > 0.0f || d1 > 0.0f) ClipAt(p0, p1, d0, d1, d0 > 0.0f);
+  // bottom: outside when y + z < 0
+  d0 = p0[1] + p0[2];
+  d1 = p1[1] + p1[2];
+  if (d0 < 0.0f || d1 < 0.0f) ClipAt(p0, p1, d0, d1, d0 < 0.0f);
+
+  int s0[2], s1[2];
+  Project3f(p0, s0);
+  Project3f(p1, s1);
+  DoLine(s0, s1);
+}
+
+void Line3f(const float* a, const float* b) { Line3f(a[0], a[1], a[2], b[0], b[1], b[2]); }
+void Line2f(float x0, float y0, float x1, float y1) { Line3f(x0, y0, 0.0f, x1, y1, 0.0f); }
+void Line2f(const float* a, const float* b) { Line3f(a[0], a[1], 0.0f, b[0], b[1], 0.0f); }

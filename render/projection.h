@@ -1,0 +1,18 @@
+// Model space to screen: transform by the current matrix, stretch y by 4/3 for
+// the 4:3 display, clip to the near plane z = 1 and the 90-degree pyramid
+// |x| <= z, |y| <= z, project and hand the stroke to DoLine. All single
+// precision. There is no depth buffer: light simply adds up.
+#pragma once
+
+void Transform3f(float x, float y, float z, float* out);  // CurrentMatrix, then y * 1.3333334
+void Project3f(const float* p, int* out);                 // camera point with z > 0 -> 16.16 screen
+
+void Line3f(float x0, float y0, float z0, float x1, float y1, float z1);  // model space
+void Line3f(const float* a, const float* b);                            // the wireframe solids' form
+void Line2f(float x0, float y0, float x1, float y1);                    // z = 0 of the model space
+void Line2f(const float* a, const float* b);
+
+// Tests and benchmarks: every Line3f call reports its model-space end points
+// here before anything else happens. Null in the game.
+extern void (*Line3fObserver)(const float* a, const float* b);
+extern unsigned long long LinesIssued;  // Line3f calls since the last reset (statistics)

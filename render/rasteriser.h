@@ -1,0 +1,20 @@
+// The anti-aliased additive line: the only routine that writes picture pixels.
+// Points are 16.16 fixed screen coordinates (x right, y down). The stroke is
+// one pixel wide, its light split between the two pixels straddling the ideal
+// line at every whole step of the major axis, with partial coverage at the ends.
+#pragma once
+
+constexpr int FixedOne = 0x10000;
+
+// Adds the line from a to b into CurrentScreen in CurrentColour, with the table
+// row of this frame. Both arrays are scratch: coordinates are clamped in place
+// and the end point's major coordinate loses its fraction, so pass copies.
+// Requires ScreenWidth x ScreenHeight to fit CurrentScreen; every pixel touched
+// lies inside that page.
+void DoLine(int* a, int* b);
+
+// Tests and benchmarks: called with both points after clamping, for every line
+// that is not rejected, before any pixel is written. Null in the game.
+extern void (*DoLineObserver)(const int* a, const int* b);
+// Pixel steps taken by runs since the last reset (benchmark statistics).
+extern unsigned long long RasteriserSteps;

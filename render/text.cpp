@@ -1,0 +1,49 @@
+// WriteText lays characters out along +x with one matrix composition per
+// advance; the formatted text lives in a local buffer, nothing is allocated.
+#include "render/text.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "render/matrix_stack.h"
+#include "render/projection.h"
+
+void WriteText(int placing, const char* format, ...) {
+  char text[MaxTextLength + 1];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);  // cut at 100 characters
+  va_end(args);
+  int n = static_cast<int>(strlen(text));
+
+  alPushMatrix();
+  float offset = 0.0f;
+  if (placing == TextCentre)
+    offset = static_cast<float>(n) * -0.5f;
+  else if (placing == TextRight)
+    offset = -static_cast<float>(n);
+  alTranslatef(offset, -0.5f, 0.0f);
+  alScalef(0.8f, 1.0f, 1.0f);
+  for (int i = 0; i < n; i++) {
+    int g = toupper(static_cast<unsigned char>(text[i])) - 32;
+    if (g >= 0 && g < GlyphCount) DrawObject2d(Alphabet[g]);
+    alTranslatef(1.25f, 0.0f, 0.0f);  // exactly one unit of the caller's space
+  }
+  alPopMatrix();
+}
+
+void DrawObject2d(const float* list) {
+  for (;;) {
+    int n = static_cast<int>(*list++);
+    if (n == 0) return;
+    const float* previous = list;
+    list += 2;
+    for (int i = 1; i < n; i++) {
+      Line2f(previous[0], previous[1], list[0], list[1]);
+      previous = list;
+      list += 2;
+    }
+  }
+}

@@ -1,0 +1,215 @@
+// The attract cycle: F 0..150 spin-in, 151..870 title page (the bounce sound
+// at 870), 871..3790 instructions, restart at 3791. Keys are read by level.
+#include "screens/attract_screen.h"
+
+#include <allegro.h>
+
+#include "app/content_stack.h"
+#include "app/sound.h"
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/text.h"
+#include "screens/controls_screen.h"
+#include "screens/game_screen.h"
+#include "screens/game_state.h"
+
+const char* InstructionText[] = {
+    "Faced with states he", "suspects of developing", "nuclear weapons, the",
+    "leader has decided to", "launch a pre-emptive", "strike on key buildings",
+    "in their command", "structure using the", "latest in mini-nukes.", "",
+    "A missile launcher has", "been deployed to the", "outskirts of every major",
+    "enemy city.", "", "OICW, a great war", "hero, must aim and", "guide the leader's",
+    "missiles towards their", "strategically chosen", "targets.", "", "For each mission",
+    "successfully completed", "you will be rewarded", "with more missiles for",
+    "use on the next target.", "You will gain a further", "missile if you are able",
+    "to hit your target without", "altering the path of", "the missile during flight.", "",
+    "You will be penalised", "for every wrong building", "hit as this time the",
+    "leader needs an", "ideologically clean", "victory.", nullptr};
+
+static const int BounceFrame = 870;
+static const int SpinInFrames = 150;
+
+int CountCrawlLength(const char* const* lines) {
+  int n = 0;
+  while (lines[n]) n++;
+  return (n + 10) + ((n + 10) >> 1);
+}
+
+// Eight lines outlining a cross-shaped ribbon on the plane x = 1, as mapped by
+// the current matrix, both faces of each line being the given face.
+static void AddBow(int face) {
+  const float w = 0.2f;
+  co3dAddLine(face, face, 1, -1, w, 1, -w, w);
+  co3dAddLine(face, face, 1, w, w, 1, 1, w);
+  co3dAddLine(face, face, 1, -1, -w, 1, -w, -w);
+  co3dAddLine(face, face, 1, w, -w, 1, 1, -w);
+  co3dAddLine(face, face, 1, w, -1, 1, w, -w);
+  co3dAddLine(face, face, 1, w, w, 1, w, 1);
+  co3dAddLine(face, face, 1, -w, -1, 1, -w, -w);
+  co3dAddLine(face, face, 1, -w, w, 1, -w, 1);
+}
+
+// One cube edge as two segments leaving out the stretch -0.2..0.2 where the
+// ribbon crosses it. axis is the coordinate that runs along the edge.
+static void AddEdge(int f1, int f2, int axis, float u, float v) {
+  const float spans[2][2] = {{-1.0f, -0.2f}, {0.2f, 1.0f}};
+  for (const auto& span : spans) {
+    float a[3], b[3];
+    int other1 = axis == 0 ? 1 : 0;
+    int other2 = axis == 2 ? 1 : 2;
+    a[axis] = span[0];
+    b[axis] = span[1];
+    a[other1] = b[other1] = u;
+    a[other2] = b[other2] = v;
+    co3dAddLine(f1, f2, a[0], a[1], a[2], b[0], b[1], b[2]);
+  }
+}
+
+static Object3d* BuildEmblem() {
+  Object3d* cube = CreateObject3d(6, 79);
+  alPushMatrix();
+  alLoadIdentity();
+  co3dAddFace(1, 0, 0, 1, 0, 0);
+  co3dAddFace(-1, 0, 0, -1, 0, 0);
+  co3dAddFace(0, 1, 0, 0, 1, 0);
+  co3dAddFace(0, -1, 0, 0, -1, 0);
+  co3dAddFace(0, 0, 1, 0, 0, 1);
+  co3dAddFace(0, 0, -1, 0, 0, -1);
+
+  // The ribbon, placed on each face by turning the plane x = 1 onto it.
+  SetColour(ColourGreen);
+  alPushMatrix();
+  AddBow(0);
+  alRotatef(90, 0, 1, 0);
+  AddBow(4);
+  alRotatef(90, 0, 1, 0);
+  AddBow(1);
+  alRotatef(90, 0, 1, 0);
+  AddBow(5);
+  alRotatef(90, 0, 0, 1);
+  AddBow(3);
+  alRotatef(180, 0, 0, 1);
+  AddBow(2);
+  alPopMatrix();
+
+  // The bow on top: two loops in the plane z = 0.
+  co3dAddLine(2, 2, 0, 1, 0, 0.4f, 1.35f, 0);
+  co3dAddLine(2, 2, 0.4f, 1.35f, 0, 0.6f, 1.15f, 0);
+  co3dAddLine(2, 2, 0.6f, 1.15f, 0, 0, 1, 0);
+  co3dAddLine(2, 2, 0, 1, 0, 0.05f, 1.5f, 0);
+  co3dAddLine(2, 2, 0.05f, 1.5f, 0, -0.25f, 1.5f, 0);
+  co3dAddLine(2, 2, -0.25f, 1.5f, 0, -0.3f, 1.1f, 0);
+  co3dAddLine(2, 2, -0.3f, 1.1f, 0, 0, 1, 0);
+
+  // The twelve edges, broken where the ribbon crosses them.
+  SetColour(ColourBlue);
+  AddEdge(0, 2, 2, 1, 1);    // x = 1, y = 1, along z
+  AddEdge(0, 3, 2, 1, -1);   // x = 1, y = -1
+  AddEdge(0, 4, 1, 1, 1);    // x = 1, z = 1, along y
+  AddEdge(0, 5, 1, 1, -1);   // x = 1, z = -1
+  AddEdge(1, 2, 2, -1, 1);
+  AddEdge(1, 3, 2, -1, -1);
+  AddEdge(1, 4, 1, -1, 1);
+  AddEdge(1, 5, 1, -1, -1);
+  AddEdge(2, 4, 0, 1, 1);    // y = 1, z = 1, along x
+  AddEdge(2, 5, 0, 1, -1);
+  AddEdge(3, 4, 0, -1, 1);
+  AddEdge(3, 5, 0, -1, -1);
+  alPopMatrix();
+  return cube;
+}
+
+CAttractScreen::CAttractScreen() : CAttractScreen(InstructionText) {}
+
+CAttractScreen::CAttractScreen(const char* const* instructions)
+    : FrameCount(0), CrawlLength(CountCrawlLength(instructions)), Emblem(BuildEmblem()),
+      Instructions(instructions) {}
+
+CAttractScreen::~CAttractScreen() { FreeObject3d(Emblem); }
+
+void CAttractScreen::Enter() {
+  TriggerSoundEvent(SoundStart);
+  FrameCount = 0;
+}
+
+int CAttractScreen::Update() {
+  FrameCount++;
+  if (FrameCount == BounceFrame) TriggerSoundEvent(SoundBounce);
+  if (static_cast<float>(FrameCount - BounceFrame) / 40.0f > static_cast<float>(CrawlLength)) {
+    TriggerSoundEvent(SoundStart);
+    FrameCount = 0;
+  }
+  if (key[KEY_SPACE]) {
+    HaltSound();
+    Bonus = 0;
+    PushContent(new CGameScreen());
+    return ContentPush;
+  }
+  if (key[KEY_K]) {
+    HaltSound();
+    PushContent(new CControlsScreen());
+    return ContentPush;
+  }
+  return ContentStay;
+}
+
+void CAttractScreen::Draw() {
+  const int f = FrameCount;
+  if (f <= SpinInFrames) {
+    SetColour(ColourWhite);
+    alPushMatrix();
+    alTranslatef(0.0f, static_cast<float>(f - 150) / 15.0f, 10.0f);
+    alRotatef(static_cast<float>(150 - f), 0, 1, 0);
+    WriteText(TextCentre, "Quarvex!");
+    alPopMatrix();
+    return;
+  }
+  if (f <= BounceFrame) {
+    SetColour(ColourWhite);
+    alPushMatrix();
+    alTranslatef(0, 0, 10);
+    alRotatef(static_cast<float>(f - 150), 1, 0, 0);
+    WriteText(TextCentre, "Quarvex!");
+    alPopMatrix();
+
+    alPushMatrix();
+    SetColour(ColourBlue);
+    alTranslatef(0, 11.5f, 20);
+    WriteText(TextCentre, "Highest city reached: %d", HighRound);
+    SetColour(ColourWhite);
+    alTranslatef(0, -1.5f, 0);
+    WriteText(TextCentre, "Press space to start");
+    SetColour(ColourRed);
+    alTranslatef(0, -1.5f, 0);
+    WriteText(TextCentre, "Press K to see controls");
+    SetColour(ColourWhite);
+    alTranslatef(0, -13.5f, 10);
+    WriteText(TextCentre, "By Pelmorrow");
+    alTranslatef(0, 0, -20);
+    alRotatef(static_cast<float>(f), 0, 1, 0);
+    DrawObject3d(Emblem);
+    alPopMatrix();
+    return;
+  }
+
+  SetColour(ColourRed);
+  alPushMatrix();
+  alTranslatef(0, 7, 10);
+  WriteText(TextCentre, "Game Instructions");
+  alPopMatrix();
+
+  SetColour(ColourWhite);
+  alPushMatrix();
+  alTranslatef(0, -7, 10);
+  alRotatef(-50, 1, 0, 0);  // the plane leans away from the viewer
+  float a = static_cast<float>(f - BounceFrame) / 40.0f;
+  alTranslatef(0, a, 0);
+  float offset = a;
+  for (int i = 0; Instructions[i]; i++) {
+    if (!(offset > -1.5f)) break;
+    WriteText(TextCentre, "%s", Instructions[i]);
+    alTranslatef(0, -1.5f, 0);
+    offset -= 1.5f;
+  }
+  alPopMatrix();
+}

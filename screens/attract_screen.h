@@ -1,0 +1,28 @@
+// The title screen: an endless attract cycle of three phases driven by one
+// frame counter (the title spinning in, the title page with the emblem cube,
+// the instructions crawling up a tilted plane). Space starts a game, K shows
+// the controls; both are pushed above it, and it restarts when re-entered.
+#pragma once
+#include "app/content.h"
+#include "world/object3d.h"
+
+extern const char* InstructionText[];  // null-terminated
+
+class CAttractScreen : public CContentBase {
+ public:
+  int FrameCount;   // frames since the cycle began
+  int CrawlLength;  // crawl offset at which the cycle restarts
+  Object3d* Emblem; // owned: the ribbon-tied cube
+
+  CAttractScreen();
+  explicit CAttractScreen(const char* const* instructions);  // another crawl text (tests)
+  ~CAttractScreen() override;
+  int Update() override;
+  void Draw() override;
+  void Enter() override;
+
+ private:
+  const char* const* Instructions;
+};
+
+int CountCrawlLength(const char* const* lines);  // (N + 10) + (N + 10) / 2

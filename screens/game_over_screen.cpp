@@ -1,0 +1,32 @@
+#include "screens/game_over_screen.h"
+
+#include <allegro.h>
+
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/text.h"
+#include "screens/game_state.h"
+
+int CGameOverScreen::Update() {
+  FrameCount++;
+  bool spaceDown = key[KEY_SPACE] != 0;
+  if (SpaceHeld && !spaceDown) return ContentPop;
+  SpaceHeld = spaceDown ? 1 : 0;
+  return ContentStay;
+}
+
+void CGameOverScreen::Draw() {
+  SetColour(ColourRed);
+  alPushMatrix();
+  alTranslatef(0, 0, 8);
+  alRotatef(-0.75f * static_cast<float>(FrameCount), 0, 0, 1);
+  alRotatef(static_cast<float>(FrameCount), 0.25f, 0.5f, 0);
+  WriteText(TextCentre, "Game Over");
+  alPopMatrix();
+
+  SetColour(ColourGreen);
+  alPushMatrix();
+  alTranslatef(0, -11, 16);
+  WriteText(TextCentre, "City %d", Round);
+  alPopMatrix();
+}

@@ -1,0 +1,60 @@
+#include "screens/game_screen.h"
+
+#include "app/content_stack.h"
+#include "app/sound.h"
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/text.h"
+#include "screens/game_state.h"
+#include "screens/level_intro_screen.h"
+#include "world/background.h"
+#include "world/city_map.h"
+
+int MissileAward(int round) {
+  if (round <= 4) return 3;
+  if (round <= 12) return 2;
+  return 1;
+}
+
+CGameScreen::CGameScreen() : FrameCount(0) {
+  Round = 0;
+  NumMissiles = 0;
+}
+
+void CGameScreen::Enter() {
+  RandomiseBackground();
+  TriggerSoundEvent(SoundBonus);
+  FrameCount = 0;
+  Round++;
+  NumMissiles += MissileAward(Round);
+  City.Setup(Round);
+}
+
+void CGameScreen::Exit() {
+  // Also runs when Escape unwinds the game, possibly twice; repeating it is harmless.
+  if (Round > HighRound) HighRound = Round;
+}
+
+int CGameScreen::Update() {
+  FrameCount++;
+  if (FrameCount == 100) {
+    PushContent(new CLevelIntroScreen());
+    return ContentPush;
+  }
+  return ContentStay;
+}
+
+void CGameScreen::Draw() {
+  SetColour(ColourWhite);
+  alPushMatrix();
+  alTranslatef(0, 0, (static_cast<float>(FrameCount) / -100.0f) * 27.0f + 27.0f);
+  WriteText(TextCentre, "City %d", Round);
+  alPopMatrix();
+  if (Bonus) {
+    SetColour(ColourGreen);
+    alPushMatrix();
+    alTranslatef(0, -14, 20);
+    WriteText(TextCentre, "Great shot!!");
+    alPopMatrix();
+  }
+}

@@ -1,0 +1,19 @@
+// The game's anchor on the stack, directly above the title for the whole game.
+// Each time it becomes active it starts the next city: "City %d" flies in for
+// 100 frames, then the fly-over is pushed. Its Exit raises the record.
+#pragma once
+#include "app/content.h"
+
+class CGameScreen : public CContentBase {
+ public:
+  int FrameCount;  // frames since the city began
+
+  CGameScreen();   // a new game: Round and NumMissiles back to 0
+  ~CGameScreen() override {}
+  int Update() override;
+  void Draw() override;
+  void Enter() override;
+  void Exit() override;
+};
+
+int MissileAward(int round);  // 3 up to city 4, 2 up to 12, then 1

@@ -1,0 +1,13 @@
+// Game state shared by the screens. Who writes what: CGameScreen sets Round
+// and awards NumMissiles; the flight spends missiles and sets Bonus; the
+// fly-over builds LaunchView, the aiming screen turns it and launches into
+// PlayerView and PlayerVec, the flight moves them.
+#pragma once
+
+extern int Round;          // current city number, 1 for the first city
+extern int NumMissiles;    // missiles left, the one in flight included
+extern int Bonus;          // the current flight has had no steering input
+extern int HighRound;      // highest city reached; 1 until read from "state.dat"
+extern float LaunchView[16];  // launcher camera-to-world, column-major
+extern float PlayerView[16];  // missile camera-to-world
+extern float PlayerVec[3];    // missile velocity, world units per frame

@@ -1,0 +1,25 @@
+#include "screens/hud.h"
+
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/projection.h"
+#include "render/text.h"
+#include "screens/game_state.h"
+#include "world/city_map.h"
+
+void AddHud() {
+  SetColour(ColourGreen);
+  Line3f(0, 0.25f, 1, 0, 0.05f, 1);
+  Line3f(0, -0.25f, 1, 0, -0.05f, 1);
+  Line3f(0.25f, 0, 1, 0.05f, 0, 1);
+  Line3f(-0.25f, 0, 1, -0.05f, 0, 1);
+
+  alPushMatrix();
+  alTranslatef(0, 10.5f, 20);
+  WriteText(TextCentre, "Altitude %0.2f", static_cast<double>(PlayerView[13]));
+  alTranslatef(0, -1.5f, 0);
+  WriteText(TextCentre, "Distance %0.2f", static_cast<double>(City.GetDistanceFromTarget(PlayerView + 12)));
+  alTranslatef(-20, 5.5f, 0);
+  WriteText(TextLeft, "Missiles %d", NumMissiles);
+  alPopMatrix();
+}

@@ -1,0 +1,5 @@
+// The heads-up display of the aiming and flight screens, in camera space: a
+// green crosshair at depth 1 and the altitude, distance and missile readouts.
+#pragma once
+
+void AddHud();

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs the Debian packages Quarvex needs that are not there yet.
+#   tools/install_deps.sh play   what building and running the game needs
+#   tools/install_deps.sh test   that, plus what the tests and benchmarks need
+set -e
+PLAY="cmake g++ make pkg-config liballegro4-dev"
+TEST="$PLAY libgtest-dev libbenchmark-dev xvfb xauth xdotool python3 python3-xlib clang libclang-rt-dev valgrind"
+case "$1" in
+  play) WANT="$PLAY" ;;
+  test) WANT="$TEST" ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+MISSING=""
+for p in $WANT; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    MISSING="$MISSING $p"
+  fi
+done
+[ -z "$MISSING" ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing:$MISSING"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends $MISSING

@@ -60,12 +60,12 @@ void DisplayKeyStep() {
 }
 
 static void RestMs(unsigned int ms) { rest(ms); }
+void (*PaceSleep)(unsigned int milliseconds) = RestMs;
 
-void PaceFrame(void (*sleepMs)(unsigned int)) {
-  if (!sleepMs) sleepMs = RestMs;
+void PaceFrame() {
   int t = TimeVar.load();
   if (t >= 0 && t <= 4) {
-    sleepMs(static_cast<unsigned int>((4 - t) * 5));
+    PaceSleep(static_cast<unsigned int>((4 - t) * 5));
     TimeVar.fetch_sub(4);  // ticks counted during the sleep are included
     DrawNextFrame = true;
   } else {

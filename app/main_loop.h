@@ -24,8 +24,10 @@ void DrawStep();
 // Steps 7 and 8: Enter and F2.
 void DisplayKeyStep();
 // Step 9: sleep out the rest of the 20 ms slot or, when late, drop the backlog
-// and decide whether the next drawing is skipped. sleepMs defaults to rest().
-void PaceFrame(void (*sleepMs)(unsigned int) = nullptr);
+// and decide whether the next drawing is skipped.
+void PaceFrame();
+// How pacing sleeps: the library's rest() in the game; tests count instead.
+extern void (*PaceSleep)(unsigned int milliseconds);
 
 // One whole iteration; false when the stack emptied and the loop must end.
 bool RunIteration();

@@ -1,7 +1,15 @@
 // The game's only randomness: the C library's rand(), seeded once at start-up.
 // A city is fully determined by the generator's state when it is set up, so
-// these two must convert exactly as stated: float first, then scale.
+// these must convert exactly as stated: to float first, then scale.
 #pragma once
 
-float randf();     // rand() rounded to float, times 2^-31; in [0, 1], exactly 1 at the top
-int randr(int n);  // trunc(randf() * n) in float, n - 1 when that equals n
+// rand() rounded to float, times 2^-31: in [0, 1], exactly 1 for the largest values.
+inline float RandToUnit(int r) { return static_cast<float>(r) * 4.656612873077393e-10f; }
+// A unit value scaled to 0..n-1: trunc(u * n) in float, n - 1 when that equals n.
+inline int UnitToRange(float u, int n) {
+  int r = static_cast<int>(u * static_cast<float>(n));
+  return r == n ? r - 1 : r;
+}
+
+float randf();     // RandToUnit(rand())
+int randr(int n);  // UnitToRange(randf(), n)

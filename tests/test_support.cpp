@@ -1,0 +1,93 @@
+#include "tests/test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "app/display.h"
+#include "app/main_loop.h"
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/projection.h"
+#include "render/rasteriser.h"
+
+std::vector<CapturedLine> CapturedLines;
+std::vector<CapturedStroke> CapturedStrokes;
+
+static void CaptureLine(const float* a, const float* b) {
+  CapturedLine l;
+  for (int i = 0; i < 3; i++) {
+    l.a[i] = a[i];
+    l.b[i] = b[i];
+  }
+  CapturedLines.push_back(l);
+}
+
+static void CaptureStroke(const int* a, const int* b) {
+  CapturedStrokes.push_back({{a[0], a[1]}, {b[0], b[1]}});
+}
+
+void StartCapture() {
+  CapturedLines.clear();
+  CapturedStrokes.clear();
+  Line3fObserver = CaptureLine;
+  DoLineObserver = CaptureStroke;
+}
+
+void StopCapture() {
+  Line3fObserver = nullptr;
+  DoLineObserver = nullptr;
+}
+
+void PageTest::UsePage(int w, int h) {
+  if (Page) destroy_bitmap(Page);
+  Page = create_bitmap_ex(8, w, h);
+  clear_bitmap(Page);
+  UseMemoryScreen(Page);
+  SetupPrimitives();
+  BuildPalette();
+  SetupMatrixStack();
+  GlobalTimer = 0;
+  SetColour(ColourWhite);
+}
+
+void PageTest::TearDown() {
+  StopCapture();
+  UseMemoryScreen(nullptr);
+  if (Page) destroy_bitmap(Page);
+  Page = nullptr;
+}
+
+int PageTest::Lit() const {
+  int n = 0;
+  for (int y = 0; y < Page->h; y++)
+    for (int x = 0; x < Page->w; x++) n += Page->line[y][x] != 0;
+  return n;
+}
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/quarvex-test-XXXXXX";
+  path_ = mkdtemp(pattern);
+}
+
+TempDir::~TempDir() {
+  std::string command = "rm -rf '" + path_ + "'";
+  if (system(command.c_str()) != 0) fprintf(stderr, "could not remove %s\n", path_.c_str());
+}
+
+void ClearKeys() {
+  for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
+}
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}

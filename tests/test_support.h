@@ -1,0 +1,49 @@
+// Shared fixtures: an 8-bit memory page standing in for the display, the
+// renderer's tables, a clean matrix stack, and capture of the segments that
+// reach Line3f or the rasteriser.
+#pragma once
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct CapturedLine {
+  float a[3], b[3];
+};
+struct CapturedStroke {
+  int a[2], b[2];  // after the rasteriser's clamps
+};
+
+extern std::vector<CapturedLine> CapturedLines;
+extern std::vector<CapturedStroke> CapturedStrokes;
+void StartCapture();  // clears and installs both observers
+void StopCapture();
+
+// A page of the given size with the renderer pointed at it, the tables built,
+// the matrix stack at the identity, GlobalTimer 0 and the colour white.
+class PageTest : public testing::Test {
+ protected:
+  BITMAP* Page = nullptr;
+  void SetUp() override { UsePage(640, 480); }
+  void TearDown() override;
+  void UsePage(int w, int h);
+  int Pixel(int x, int y) const { return Page->line[y][x]; }
+  int Lit() const;  // pixels that are not 0
+};
+
+// A fresh temporary folder, removed with its contents by the destructor.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void ClearKeys();  // every entry of the key array up
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+std::vector<unsigned char> ReadBytes(const std::string& path);

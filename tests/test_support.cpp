@@ -21,6 +21,8 @@ static void CaptureLine(const float* a, const float* b) {
     l.a[i] = a[i];
     l.b[i] = b[i];
   }
+  apply_matrix_f(CurrentMatrix, a[0], a[1], a[2], &l.wa[0], &l.wa[1], &l.wa[2]);
+  apply_matrix_f(CurrentMatrix, b[0], b[1], b[2], &l.wb[0], &l.wb[1], &l.wb[2]);
   CapturedLines.push_back(l);
 }
 

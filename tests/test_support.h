@@ -9,7 +9,8 @@
 #include <vector>
 
 struct CapturedLine {
-  float a[3], b[3];
+  float a[3], b[3];  // as given to Line3f, in model space
+  float wa[3], wb[3];  // through the current matrix (no aspect correction)
 };
 struct CapturedStroke {
   int a[2], b[2];  // after the rasteriser's clamps

@@ -1,0 +1,255 @@
+// DoLine pixel by pixel: the worked examples, symmetry, the plain reference
+// form on many seeded random lines, and no write outside the page.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "app/display.h"
+#include "app/main_loop.h"
+#include "render/colour.h"
+#include "render/rasteriser.h"
+#include "tests/reference_rasteriser.h"
+#include "tests/test_support.h"
+
+namespace {
+
+int Fx(double v) { return static_cast<int>(v * 65536.0); }
+
+class Rasteriser : public PageTest {
+ protected:
+  // Draws from (x0, y0) to (x1, y1) in pixels; returns the arrays afterwards.
+  std::pair<std::array<int, 2>, std::array<int, 2>> Draw(double x0, double y0, double x1, double y1) {
+    int a[2] = {Fx(x0), Fx(y0)}, b[2] = {Fx(x1), Fx(y1)};
+    DoLine(a, b);
+    return {{a[0], a[1]}, {b[0], b[1]}};
+  }
+  // Every non-zero pixel must be listed; listed pixels must hold their value.
+  void ExpectExactly(std::initializer_list<std::array<int, 3>> pixels) {
+    int listed = 0;
+    for (const auto& p : pixels) {
+      EXPECT_EQ(Pixel(p[0], p[1]), p[2]) << "pixel (" << p[0] << ", " << p[1] << ")";
+      listed += p[2] != 0;
+    }
+    EXPECT_EQ(Lit(), listed);
+  }
+  const int* Row0() const { return AddTables[0]; }
+};
+
+TEST_F(Rasteriser, HorizontalWholeLineLightsBothEnds) {
+  SetColour(ColourRed);
+  Draw(10, 20, 15, 20);
+  for (int x = 10; x <= 15; x++) {
+    EXPECT_EQ(Pixel(x, 20), ColourRed | 31) << x;
+    EXPECT_EQ(Pixel(x, 21), ColourRed | 0) << x;
+  }
+  EXPECT_EQ(Pixel(9, 20), 0);
+  EXPECT_EQ(Pixel(16, 20), 0);
+  EXPECT_EQ(Lit(), 12);
+}
+
+TEST_F(Rasteriser, HalfPixelEndsGetPartialLight) {
+  auto arrays = Draw(10.5, 20, 15.5, 20);
+  ExpectExactly({{10, 20, 22}, {11, 20, 31}, {12, 20, 31}, {13, 20, 31}, {14, 20, 31},
+                 {15, 20, 31}, {16, 20, 22}});
+  EXPECT_EQ(arrays.second[0], Fx(15.0)) << "the end point's fraction is cleared in place";
+  EXPECT_EQ(arrays.second[1], Fx(20.0));
+}
+
+TEST_F(Rasteriser, ExactDiagonalIsYMajor) {
+  SetColour(ColourGreen);
+  Draw(10, 10, 13, 13);
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(Pixel(10 + i, 10 + i), ColourGreen | 31) << i;
+    EXPECT_EQ(Pixel(11 + i, 10 + i), ColourGreen | 0) << i;
+  }
+  EXPECT_EQ(Pixel(10, 11), 0) << "the x-major path would have lit below";
+}
+
+TEST_F(Rasteriser, HalfwayBetweenRowsSplitsTheLight) {
+  Draw(10, 20.5, 14, 20.5);
+  for (int x = 10; x <= 14; x++) {
+    EXPECT_EQ(Pixel(x, 20), 22) << x;
+    EXPECT_EQ(Pixel(x, 21), 22) << x;
+  }
+  EXPECT_EQ(Lit(), 10);
+}
+
+TEST_F(Rasteriser, ZeroLengthLines) {
+  Draw(10.25, 20.5, 10.25, 20.5);
+  ExpectExactly({{10, 20, Row0()[95]}, {10, 21, Row0()[95]}, {11, 20, Row0()[31]}, {11, 21, Row0()[32]}});
+  clear_bitmap(Page);
+  SetColour(ColourBlue);
+  Draw(30, 40, 30, 40);
+  EXPECT_EQ(Pixel(30, 40), ColourBlue | Row0()[255]);
+  EXPECT_EQ(Pixel(31, 40), ColourBlue | 0);
+  EXPECT_EQ(Pixel(30, 41), 0);
+  EXPECT_EQ(Lit(), 2);
+}
+
+TEST_F(Rasteriser, RejectsLinesWhollyBeyondOneBorder) {
+  const double cases[][4] = {
+      {0.5, 100, 0.9, 200}, {700, 10, 800, 20}, {100, -5, 200, 0.99}, {100, 479, 200, 500},
+      {-1000, -1000, -1, 5000}};
+  for (const auto& c : cases) {
+    int a[2] = {Fx(c[0]), Fx(c[1])}, b[2] = {Fx(c[2]), Fx(c[3])};
+    int a0[2] = {a[0], a[1]}, b0[2] = {b[0], b[1]};
+    DoLine(a, b);
+    EXPECT_EQ(Lit(), 0) << c[0] << "," << c[1];
+    EXPECT_EQ(memcmp(a, a0, sizeof a), 0) << "a rejected line leaves its arrays alone";
+    EXPECT_EQ(memcmp(b, b0, sizeof b), 0);
+  }
+}
+
+TEST_F(Rasteriser, ClampsEachAxisOnItsOwn) {
+  Draw(-50, 100, 100, 100);
+  EXPECT_EQ(Pixel(0, 100), 0);
+  for (int x = 1; x <= 100; x++) ASSERT_EQ(Pixel(x, 100), 31) << x;
+  EXPECT_EQ(Lit(), 100);
+
+  clear_bitmap(Page);
+  auto arrays = Draw(600, 100, 700, 200);
+  EXPECT_EQ(arrays.first[0], Fx(600));
+  EXPECT_EQ(arrays.second[0], Fx(638)) << "x clamped to XMAX, y untouched: the segment bends";
+  EXPECT_EQ(arrays.second[1], Fx(200));
+  EXPECT_EQ(Pixel(600, 100), 31);
+  EXPECT_EQ(Pixel(638, 200), 31);
+  for (int y = 100; y <= 200; y++) {
+    int lit = 0;
+    for (int x = 600; x <= 639; x++) lit += Pixel(x, y) != 0;
+    EXPECT_GE(lit, 1) << "row " << y << " of the bent stroke";
+  }
+  EXPECT_EQ(Pixel(639, 200), 0);
+}
+
+TEST_F(Rasteriser, LimitsThemselvesAreInside) {
+  auto arrays = Draw(1.0, 5, 638.0, 5);
+  EXPECT_EQ(arrays.first[0], Fx(1.0));
+  EXPECT_EQ(arrays.second[0], Fx(638.0));
+  EXPECT_EQ(Pixel(1, 5), 31);
+  EXPECT_EQ(Pixel(638, 5), 31);
+  EXPECT_EQ(Pixel(0, 5), 0);
+  EXPECT_EQ(Pixel(639, 5), 0);
+}
+
+// Random lines of every kind the projection can hand over.
+struct LineMaker {
+  std::mt19937 rng;
+  explicit LineMaker(unsigned seed) : rng(seed) {}
+  int Coord(int extent) {
+    std::uniform_int_distribution<int> kind(0, 9);
+    switch (kind(rng)) {
+      case 0: return std::uniform_int_distribution<int>(-0x7FFFFFFF, 0x7FFFFFFF)(rng);  // saturated or wild
+      case 1: return std::uniform_int_distribution<int>(0, 4)(rng) << 16;               // near the low border
+      case 2: return (extent - 2 - std::uniform_int_distribution<int>(0, 2)(rng)) << 16;  // near the high one
+      case 3: return std::uniform_int_distribution<int>(1, extent - 2)(rng) << 16;      // whole pixels
+      default: return std::uniform_int_distribution<int>(-40 * 65536, (extent + 40) * 65536)(rng);
+    }
+  }
+  void Make(int* a, int* b, int w, int h) {
+    a[0] = Coord(w);
+    a[1] = Coord(h);
+    std::uniform_int_distribution<int> shape(0, 9);
+    switch (shape(rng)) {
+      case 0: b[0] = a[0]; b[1] = a[1]; break;            // zero length
+      case 1: b[0] = Coord(w); b[1] = a[1]; break;        // horizontal
+      case 2: b[0] = a[0]; b[1] = Coord(h); break;        // vertical
+      case 3: {                                           // exact diagonal
+        int d = std::uniform_int_distribution<int>(-300, 300)(rng) << 16;
+        b[0] = a[0] + d;
+        b[1] = a[1] + (shape(rng) & 1 ? d : -d);
+        break;
+      }
+      case 4: b[0] = a[0] + std::uniform_int_distribution<int>(-0x30000, 0x30000)(rng);  // short
+              b[1] = a[1] + std::uniform_int_distribution<int>(-0x30000, 0x30000)(rng); break;
+      default: b[0] = Coord(w); b[1] = Coord(h); break;
+    }
+  }
+};
+
+TEST_F(Rasteriser, MatchesTheReferenceOnRandomLines) {
+  BITMAP* reference = create_bitmap_ex(8, 640, 480);
+  clear_bitmap(reference);
+  LineMaker maker(20261215);
+  const int colours[4] = {ColourWhite, ColourRed, ColourGreen, ColourBlue};
+  int mismatches = 0;
+  for (int batch = 0; batch < 301 && mismatches == 0; batch++) {
+    for (int i = 0; i < 41; i++) {
+      int a[2], b[2];
+      maker.Make(a, b, 640, 480);
+      GlobalTimer = maker.rng();
+      SetColour(colours[maker.rng() & 3]);
+      int ra[2] = {a[0], a[1]}, rb[2] = {b[0], b[1]};
+      UseMemoryScreen(Page);
+      DoLine(a, b);
+      UseMemoryScreen(reference);
+      DoLineReference(ra, rb);
+      if (memcmp(a, ra, sizeof a) || memcmp(b, rb, sizeof b)) {
+        ADD_FAILURE() << "arrays differ after a line in batch " << batch;
+        mismatches++;
+      }
+    }
+    for (int y = 0; y < 480; y++)
+      if (memcmp(Page->line[y], reference->line[y], 640) != 0) {
+        ADD_FAILURE() << "pages differ in row " << y << " after batch " << batch;
+        mismatches++;
+        break;
+      }
+  }
+  UseMemoryScreen(Page);
+  destroy_bitmap(reference);
+  EXPECT_GT(Lit(), 10000) << "the random lines should have covered much of the page";
+}
+
+TEST_F(Rasteriser, SwappingTheEndsGivesTheSamePage) {
+  BITMAP* other = create_bitmap_ex(8, 640, 480);
+  LineMaker maker(77);
+  for (int i = 0; i < 401; i++) {
+    int a[2], b[2];
+    maker.Make(a, b, 640, 480);
+    GlobalTimer = maker.rng();
+    int sa[2] = {b[0], b[1]}, sb[2] = {a[0], a[1]};
+    clear_bitmap(Page);
+    clear_bitmap(other);
+    UseMemoryScreen(Page);
+    DoLine(a, b);
+    UseMemoryScreen(other);
+    DoLine(sa, sb);
+    for (int y = 0; y < 480; y++)
+      ASSERT_EQ(memcmp(Page->line[y], other->line[y], 640), 0) << "line " << i << " row " << y;
+  }
+  UseMemoryScreen(Page);
+  destroy_bitmap(other);
+}
+
+TEST_F(Rasteriser, NeverTouchesAPixelOutsideThePage) {
+  // The page is a window into a larger bitmap: anything written beyond its
+  // edges would land in the guard band around it.
+  const int guard = 8;
+  for (auto size : {std::pair<int, int>{640, 480}, {1024, 768}}) {
+    BITMAP* parent = create_bitmap_ex(8, size.first + 2 * guard, size.second + 2 * guard);
+    clear_bitmap(parent);
+    BITMAP* page = create_sub_bitmap(parent, guard, guard, size.first, size.second);
+    UseMemoryScreen(page);
+    LineMaker maker(size.first);
+    for (int i = 0; i < 20001; i++) {
+      int a[2], b[2];
+      maker.Make(a, b, size.first, size.second);
+      GlobalTimer = i;
+      DoLine(a, b);
+    }
+    int outside = 0, inside = 0;
+    for (int y = 0; y < parent->h; y++)
+      for (int x = 0; x < parent->w; x++) {
+        bool in = x >= guard && y >= guard && x < guard + size.first && y < guard + size.second;
+        (in ? inside : outside) += parent->line[y][x] != 0;
+      }
+    EXPECT_EQ(outside, 0) << size.first;
+    EXPECT_GT(inside, 1000) << size.first;
+    destroy_bitmap(page);
+    destroy_bitmap(parent);
+  }
+  UseMemoryScreen(Page);
+}
+
+}  // namespace

@@ -162,19 +162,22 @@ bool CMap::ChooseTargetAnywhere() {
   return true;
 }
 
+bool CMap::ChooseTarget(int city) {
+  for (int attempt = 0; attempt < MaxTargetAttempts; attempt++)
+    if (Root->SetTarget(this, 1, city, MapLow, MapLow, MapHigh, MapHigh)) return true;
+  return ChooseTargetAnywhere();
+}
+
 void CMap::Setup(int city) {
   // The random search can only fail when every plot it reaches is empty (a
   // chance of about one in 5^48); rather than retrying for ever, fall back to
-  // any built plot, and rebuild a city that has none at all.
-  for (;;) {
+  // any built plot, and rebuild a city that has none at all. A search that
+  // succeeds draws exactly the numbers it always did.
+  do {
     delete Root;
     Root = new Node();
     Root->Setup(1, city, MapLow, MapLow, MapHigh, MapHigh);
-    bool found = false;
-    for (int attempt = 0; attempt < MaxTargetAttempts && !found; attempt++)
-      found = Root->SetTarget(this, 1, city, MapLow, MapLow, MapHigh, MapHigh) != 0;
-    if (found || ChooseTargetAnywhere()) break;
-  }
+  } while (!ChooseTarget(city));
 
   int band = city / 5;
   int angle;

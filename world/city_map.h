@@ -54,6 +54,9 @@ class CMap {
   // Target attempts before giving up on the random search (which can only
   // fail when every plot it reaches is empty).
   static constexpr int MaxTargetAttempts = 64;
+  // The random search on the current tree, then, if it keeps failing, the
+  // first plot with a building anywhere; false when the city has none.
+  bool ChooseTarget(int city);
   bool ChooseTargetAnywhere();  // the first plot with a building, depth first
 };
 

@@ -1,0 +1,137 @@
+#include "tests/game_support.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/display.h"
+#include "app/main_loop.h"
+#include "app/sound.h"
+#include "render/matrix_stack.h"
+#include "screens/attract_screen.h"
+#include "screens/game_state.h"
+#include "screens/guide_screen.h"
+#include "screens/launch_screen.h"
+#include "world/background.h"
+#include "world/buildings.h"
+#include "world/city_map.h"
+
+void GameTest::SetUp() {
+  PageTest::SetUp();
+  ClearKeys();
+  ResetKeySamples();
+  SetupBuildings();
+  SetupBackground();
+  for (int& c : SoundEventCount) c = 0;
+  HighRound = 1;
+  Round = 0;
+  NumMissiles = 0;
+  Bonus = 0;
+  for (auto& slot : ContentStack) slot = nullptr;
+  ContentPointer = -1;
+}
+
+void GameTest::TearDown() {
+  ClearContentStack();
+  delete City.Root;
+  City.Root = nullptr;
+  ShutdownBackground();
+  ShutdownBuildings();
+  ClearKeys();
+  PageTest::TearDown();
+}
+
+void GameTest::StartTitle() {
+  ContentPointer = 0;
+  GlobalTimer = 0;
+  ContentStack[0] = new CAttractScreen();
+  ContentStack[0]->Enter();
+}
+
+void GameTest::Frame() {
+  UpdateStep();
+  if (ContentPointer >= 0) {
+    DrawStep();
+    ASSERT_EQ(CurrentMatrix, &MatrixStack[0]) << "a Draw left the matrix stack changed";
+  }
+  GlobalTimer++;
+}
+
+void GameTest::Frames(int n) {
+  for (int i = 0; i < n; i++) Frame();
+}
+
+int GameTest::Sounds(int event) const { return SoundEventCount[event]; }
+
+namespace {
+
+void CollectLeaves(CMap::Node* node, std::vector<CMap::Node*>& out) {
+  if (!node->Children) {
+    out.push_back(node);
+    return;
+  }
+  for (int q = 0; q < 4; q++) CollectLeaves(&node->Children[q], out);
+}
+
+}  // namespace
+
+ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames) {
+  // Everything a shot changes, kept to be put back.
+  std::vector<CMap::Node*> leaves;
+  CollectLeaves(City.Root, leaves);
+  std::vector<Object3d*> buildings;
+  for (CMap::Node* leaf : leaves) buildings.push_back(leaf->Building);
+  float launch[16], player[16], velocity[3];
+  memcpy(launch, LaunchView, sizeof launch);
+  memcpy(player, PlayerView, sizeof player);
+  memcpy(velocity, PlayerVec, sizeof velocity);
+  int missiles = NumMissiles, bonus = Bonus, pushPointer = PushPointer;
+  int sounds[NumSoundEvents];
+  memcpy(sounds, SoundEventCount, sizeof sounds);
+  CContentBase* scratch[2] = {ContentStack[3], ContentStack[4]};
+  NumMissiles = 99;  // never game over while trying
+
+  ClearKeys();
+  CLaunchScreen aim;
+  auto step = [&](CContentBase& c) {
+    PushPointer = 3;
+    return c.Update();
+  };
+  int pitchKey = downFrames >= 0 ? KEY_DOWN : KEY_UP;
+  key[pitchKey] = 1;
+  for (int i = 0; i < abs(downFrames); i++) step(aim);
+  key[pitchKey] = 0;
+  int yawKey = leftFrames >= 0 ? KEY_LEFT : KEY_RIGHT;
+  key[yawKey] = 1;
+  for (int i = 0; i < abs(leftFrames); i++) step(aim);
+  key[yawKey] = 0;
+  key[KEY_SPACE] = 1;
+  int action = ContentStay;
+  for (int i = 0; i < chargeFrames && action == ContentStay; i++) action = step(aim);
+  key[KEY_SPACE] = 0;
+  if (action == ContentStay) action = step(aim);
+
+  ShotOutcome outcome = {ContentStay, 0};
+  if (action == ContentReplace) {
+    CContentBase* guide = ContentStack[3];
+    guide->Enter();
+    while (outcome.action == ContentStay && outcome.frames < 20000) {
+      outcome.action = step(*guide);
+      outcome.frames++;
+    }
+    for (int slot = 3; slot < PushPointer; slot++) delete ContentStack[slot];
+    delete guide;
+  }
+
+  for (size_t i = 0; i < leaves.size(); i++) leaves[i]->Building = buildings[i];
+  memcpy(LaunchView, launch, sizeof launch);
+  memcpy(PlayerView, player, sizeof player);
+  memcpy(PlayerVec, velocity, sizeof velocity);
+  NumMissiles = missiles;
+  Bonus = bonus;
+  memcpy(SoundEventCount, sounds, sizeof sounds);
+  PushPointer = pushPointer;
+  ContentStack[3] = scratch[0];
+  ContentStack[4] = scratch[1];
+  return outcome;
+}

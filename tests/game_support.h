@@ -1,0 +1,30 @@
+// A game in process: the real contents on the real stack, frames run by the
+// main loop's own steps into a memory page, keys written by the test.
+#pragma once
+#include "app/content_stack.h"
+#include "tests/test_support.h"
+
+class GameTest : public PageTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void StartTitle();        // the title content in slot 0, entered, as at start-up
+  void Frame();             // one iteration without pacing: Update, the stack, Draw
+  void Frames(int n);
+  template <class T>
+  T* Active() const {
+    return dynamic_cast<T*>(ActiveContent());
+  }
+  void Press(int k) { key[k] = 1; }
+  void Release(int k) { key[k] = 0; }
+  int Sounds(int event) const;  // times the event was triggered
+};
+
+// What a shot does, tried on copies: the aim (frames of Down, or of Up when
+// negative, then of Left, or of Right when negative), the charge (frames of Space), and the ending the
+// flight content returned. Leaves every key up.
+struct ShotOutcome {
+  int action;  // ContentPop (target), ContentReplace (ground), ContentReplaceWithTwo (building)
+  int frames;  // flight updates until then
+};
+ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames);

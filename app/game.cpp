@@ -28,8 +28,8 @@ int RunQuarvex() {
     // Without a display the library cannot start, and going on would crash
     // in the keyboard driver. Nothing has been read, so nothing is written:
     // the saved record stays exactly as it was.
-    fprintf(stderr, "quarvex: cannot start: %s\n",
-            allegro_error[0] ? allegro_error : "no display available");
+    fprintf(stderr, "quarvex: cannot start without a display (%s); nothing was changed\n",
+            allegro_error[0] ? allegro_error : "no X display could be opened");
     return 0;
   }
   install_keyboard();

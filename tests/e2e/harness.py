@@ -1,0 +1,232 @@
+"""Drives the real game under Xvfb the way a player would.
+
+Each scenario gets a fresh copy of the output folder (the executable and
+sound/), its own Xvfb on a free display, and the game started there with that
+copy as its working folder. Keys are pressed with xdotool (keydown, a hold,
+keyup); pictures are taken with the game's own screenshot key and read back
+from the BMP files it writes. Every wait is a poll with a deadline.
+"""
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+
+class ScenarioFailed(Exception):
+    pass
+
+
+def wait_for(predicate, timeout, what, interval=0.02):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(interval)
+    raise ScenarioFailed("timed out after %.1fs waiting for %s" % (timeout, what))
+
+
+class Xvfb:
+    """An X server of our own on the first free display number."""
+
+    def __init__(self, size="1024x768x24"):
+        self.proc = None
+        for n in range(90, 200):
+            if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+                continue
+            proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", size, "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_for(lambda: os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None,
+                         10, "Xvfb :%d" % n)
+            except ScenarioFailed:
+                proc.kill()
+                continue
+            if proc.poll() is None:
+                self.proc, self.display = proc, ":%d" % n
+                return
+        raise ScenarioFailed("no free display for Xvfb")
+
+    def close(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+
+
+class Game:
+    """The game in a fresh copy of the output folder."""
+
+    def __init__(self, out_dir, state=None, sound=True, display=None, keep=False):
+        self.dir = tempfile.mkdtemp(prefix="quarvex-e2e-")
+        shutil.copy2(os.path.join(out_dir, "quarvex"), self.dir)
+        if sound and os.path.isdir(os.path.join(out_dir, "sound")):
+            shutil.copytree(os.path.join(out_dir, "sound"), os.path.join(self.dir, "sound"))
+        if state is not None:
+            with open(self.state_path, "wb") as f:
+                f.write(bytes(state))
+        self.display = display
+        self.keep = keep
+        self.proc = None
+        self.window = None
+        self.stderr_path = os.path.join(self.dir, "stderr.txt")
+
+    @property
+    def state_path(self):
+        return os.path.join(self.dir, "state.dat")
+
+    def env(self):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        if self.display:
+            env["DISPLAY"] = self.display
+        return env
+
+    def start(self, find_window=True):
+        self.stderr = open(self.stderr_path, "wb")
+        self.proc = subprocess.Popen(["./quarvex"], cwd=self.dir, env=self.env(),
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                     stderr=self.stderr)
+        if find_window:
+            self.window = wait_for(self._find_window, 15, "the game's window")
+            # The window can be found a moment before it is mapped and can take focus.
+            wait_for(lambda: self.try_xdo("windowfocus", self.window), 5, "the window to take focus")
+        return self
+
+    def _find_window(self):
+        if self.proc.poll() is not None:
+            raise ScenarioFailed("the game exited early with status %s: %s"
+                                 % (self.proc.returncode, self.stderr_text()))
+        r = subprocess.run(["xdotool", "search", "--name", "^Quarvex$"], env=self.env(),
+                           capture_output=True, text=True)
+        ids = r.stdout.split()
+        return ids[0] if ids else None
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(), check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def try_xdo(self, *args):
+        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+    def press(self, name, hold=0.07):
+        """A key as a person presses it: down, held at least 60 ms, up."""
+        self.xdo("keydown", name)
+        time.sleep(hold)
+        self.xdo("keyup", name)
+
+    def shots(self):
+        return sorted(f for f in os.listdir(self.dir) if f.startswith("shot") and f.endswith(".bmp"))
+
+    def screenshot(self):
+        """Holds F12 for about 60 ms and returns the newest picture the game wrote."""
+        before = set(self.shots())
+        self.press("F12", 0.06)
+        new = wait_for(lambda: sorted(set(self.shots()) - before), 5, "a screenshot")
+        path = os.path.join(self.dir, new[-1])
+        wait_for(lambda: Bmp.complete(path), 5, "the screenshot to be written")
+        return Bmp(path)
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise ScenarioFailed("the game did not exit within %ss" % timeout)
+
+    def stderr_text(self):
+        try:
+            with open(self.stderr_path, "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except OSError:
+            return ""
+
+    def read_state(self):
+        with open(self.state_path, "rb") as f:
+            return f.read()
+
+    def close(self, passed):
+        if self.proc and self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGKILL)
+            self.proc.wait()
+        if passed and not self.keep:
+            shutil.rmtree(self.dir, ignore_errors=True)
+        else:
+            print("    pictures and files kept in %s" % self.dir)
+
+
+class Bmp:
+    """An 8-bit BMP as the game saves it: size, palette and pixel bytes."""
+
+    def __init__(self, path):
+        self.path = path
+        with open(path, "rb") as f:
+            data = f.read()
+        if data[:2] != b"BM":
+            raise ScenarioFailed("%s is not a BMP" % path)
+        offset, = struct.unpack_from("<I", data, 10)
+        self.width, height, _, self.bits = struct.unpack_from("<iiHH", data, 18)
+        self.height = abs(height)
+        palette_at = 14 + struct.unpack_from("<I", data, 14)[0]
+        self.palette = [tuple(data[palette_at + 4 * i + 2 - k] for k in range(3)) for i in range(256)]
+        stride = (self.width + 3) & ~3
+        self.rows = []
+        for y in range(self.height):
+            row_index = self.height - 1 - y if height > 0 else y
+            start = offset + row_index * stride
+            self.rows.append(data[start:start + self.width])
+
+    @staticmethod
+    def complete(path):
+        try:
+            with open(path, "rb") as f:
+                head = f.read(6)
+            return len(head) == 6 and os.path.getsize(path) >= struct.unpack_from("<I", head, 2)[0]
+        except OSError:
+            return False
+
+    def count(self, colour, x0=0, y0=0, x1=None, y1=None):
+        """Lit pixels of one colour ramp (0 white, 64 red, 128 green, 192 blue) in a box."""
+        x1 = self.width - 1 if x1 is None else x1
+        y1 = self.height - 1 if y1 is None else y1
+        n = 0
+        for y in range(max(0, y0), min(self.height - 1, y1) + 1):
+            row = self.rows[y]
+            for x in range(max(0, x0), min(self.width - 1, x1) + 1):
+                p = row[x]
+                if p & 63 and (p & 0xC0) == colour:
+                    n += 1
+        return n
+
+    def lit(self):
+        return sum(1 for row in self.rows for p in row if p & 63)
+
+    def describe(self):
+        names = {0: "white", 64: "red", 128: "green", 192: "blue"}
+        parts = []
+        for c, name in names.items():
+            parts.append("%s %d" % (name, self.count(c)))
+        return "%dx%d %d-bit, lit: %s" % (self.width, self.height, self.bits, ", ".join(parts))
+
+
+def run(scenarios, out_dir):
+    """Runs each scenario function(out_dir) and prints a CTest-friendly summary."""
+    failed = 0
+    for scenario in scenarios:
+        name = scenario.__name__
+        started = time.monotonic()
+        try:
+            scenario(out_dir)
+            print("PASS %s (%.1fs)" % (name, time.monotonic() - started))
+        except Exception as e:  # a failed scenario says what it saw and goes on
+            failed += 1
+            print("FAIL %s: %s" % (name, e))
+        sys.stdout.flush()
+    print("%d passed, %d failed" % (len(scenarios) - failed, failed))
+    return 1 if failed else 0

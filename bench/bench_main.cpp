@@ -1,14 +1,82 @@
+// The benchmark binary. With --callgrind-lines SET it instead draws one
+// segment set many times and prints its step count, for instruction counting
+// under callgrind (bench/callgrind_lines.sh).
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "app/display.h"
+#include "bench/segments.h"
+#include "render/colour.h"
+#include "render/rasteriser.h"
+
+namespace {
+
+// Prints DoLine's cost per step as a fraction of fastline's after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> perStep;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      auto it = r.counters.find("per_step");
+      if (it != r.counters.end()) perStep[r.benchmark_name()] = it->second.value;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const char* sets[3] = {"short", "medium", "long"};
+    double product = 1;
+    int n = 0;
+    for (int i = 0; i < 3; i++) {
+      std::string suffix = "/set:" + std::to_string(i);
+      auto d = perStep.find("DoLineSteps" + suffix), f = perStep.find("FastlineSteps" + suffix);
+      if (d == perStep.end() || f == perStep.end()) continue;
+      double ratio = d->second / f->second;
+      printf("DoLine / fastline per step, %-6s: %.3f (%.2f ns vs %.2f ns)\n", sets[i], ratio,
+             d->second * 1e9, f->second * 1e9);
+      product *= ratio;
+      n++;
+    }
+    if (n) printf("DoLine / fastline per step, geometric mean: %.3f\n", pow(product, 1.0 / n));
+  }
+};
+
+int CallgrindLines(const char* which) {
+  int set = !strcmp(which, "short") ? 0 : !strcmp(which, "medium") ? 1 : 2;
+  const int ranges[3][3] = {{2, 20, 4001}, {20, 200, 1001}, {200, 1000, 201}};
+  auto segments = MakeSegments(ranges[set][0], ranges[set][1], ranges[set][2], set + 1);
+  BITMAP* page = create_bitmap_ex(8, 1024, 768);
+  clear_bitmap(page);
+  UseMemoryScreen(page);
+  SetupPrimitives();
+  RasteriserSteps = 0;
+  for (int round = 0; round < 5; round++)
+    for (const BenchSegment& s : segments) {
+      int a[2] = {s.a[0], s.a[1]}, b[2] = {s.b[0], s.b[1]};
+      DoLine(a, b);
+    }
+  printf("steps %llu lines %zu\n", RasteriserSteps, segments.size() * 5);
+  destroy_bitmap(page);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   install_allegro(SYSTEM_NONE, &errno, atexit);
   set_color_depth(8);
+  if (argc == 3 && !strcmp(argv[1], "--callgrind-lines")) return CallgrindLines(argv[2]);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -8,7 +8,9 @@ PALETTE GamePalette;
 int AddTables[64][256];
 int CurrentColour = ColourWhite;
 int RequestedColour = ColourWhite;
-unsigned char SaturatedColour[4][128];
+unsigned char PixelUpdate[4][64 * 256];
+int ScaledRows[64][256];
+int ReversedRows[64][256];
 
 void SetupPrimitives() {
   for (int a = 0; a < 64; a++) {
@@ -19,9 +21,17 @@ void SetupPrimitives() {
       AddTables[a][g] = static_cast<int>(raw) >> 2;
     }
   }
+  for (int a = 0; a < 64; a++)
+    for (int h = 0; h < 256; h++) {
+      ScaledRows[a][h] = AddTables[a][h] * 256;
+      ReversedRows[a][h] = AddTables[a][255 - h] * 256;
+    }
   for (int c = 0; c < 4; c++)
-    for (int v = 0; v < 128; v++)
-      SaturatedColour[c][v] = static_cast<unsigned char>((v > 63 ? 63 : v) | (c << 6));
+    for (int w = 0; w < 64; w++)
+      for (int old = 0; old < 256; old++) {
+        int v = (old & 63) + w;
+        PixelUpdate[c][w * 256 + old] = static_cast<unsigned char>((v > 63 ? 63 : v) | (c << 6));
+      }
 }
 
 void BuildPalette() {

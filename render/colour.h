@@ -19,9 +19,14 @@ extern int AddTables[64][256];   // [brightness row][coverage 0..255] -> intensi
 extern int CurrentColour;        // ORed into every pixel written; always 0, 64, 128 or 192
 extern int RequestedColour;      // the last SetColour argument, 255 included
 
-// SaturatedColour[c >> 6][v] = min(63, v) | c for v = 0..127: the pixel
-// update of the rasteriser as one look-up.
-extern unsigned char SaturatedColour[4][128];
+// Tables derived from AddTables for the rasteriser's inner loop, so that a
+// pixel update is one look-up: PixelUpdate[c >> 6][w * 256 + old] is the
+// byte that pixel byte old becomes when w is added in colour c, and
+// ScaledRows[r][h] = AddTables[r][h] * 256, ReversedRows[r][h] the same for
+// coverage 255 - h.
+extern unsigned char PixelUpdate[4][64 * 256];
+extern int ScaledRows[64][256];
+extern int ReversedRows[64][256];
 
 void SetupPrimitives();          // fills AddTables and the derived tables
 void BuildPalette();             // fills GamePalette

@@ -1,7 +1,7 @@
 // DoLine: rejection, per-axis clamps, then one of two mirrored paths. The ends
 // are drawn outside the run so the run carries no per-step end tests; the run
-// works on row pointers and one look-up per pixel update (SaturatedColour
-// folds the saturating add and the colour into one table).
+// works on row pointers and one look-up per pixel update (PixelUpdate folds
+// the saturating add and the colour into one table).
 #include "render/rasteriser.h"
 
 #include <allegro.h>
@@ -27,21 +27,26 @@ inline int FixMulSmall(int g, int v) {
   return static_cast<int>((static_cast<long long>(g) * v) >> 16);
 }
 
-inline int Weight(const int* row, int u, int v) {
-  return row[(static_cast<unsigned int>(u) * static_cast<unsigned int>(v)) >> 24];
-}
-
-inline void AddLight(unsigned char* p, const unsigned char* sat, int w) {
-  *p = sat[(*p & 63) + w];
-}
-
 inline void Clamp(int& v, int high) {
   if (v < FixedOne) v = FixedOne;
   if (v > high) v = high;
 }
 
-void XMajor(int* a, int* b, int dx, int dy, const int* row, const unsigned char* sat,
-            unsigned char** lines) {
+// One line's drawing state: the page, the colour's update table and the
+// frame's table row, scaled for PixelUpdate.
+struct Pen {
+  unsigned char** lines;
+  long pitch;                  // bytes from one row to the next
+  const unsigned char* update; // PixelUpdate of the current colour
+  const int* fwd;              // ScaledRows of this frame's row
+  const int* rev;              // ReversedRows of it
+  int Weight(int u, int v) const {
+    return fwd[(static_cast<unsigned int>(u) * static_cast<unsigned int>(v)) >> 24];
+  }
+  void Add(unsigned char* p, int scaledWeight) const { *p = update[scaledWeight + *p]; }
+};
+
+void XMajor(int* a, int* b, int dx, int dy, const Pen& pen) {
   int* l = a;
   int* r = b;
   if (b[0] < a[0]) {
@@ -50,39 +55,46 @@ void XMajor(int* a, int* b, int dx, int dy, const int* row, const unsigned char*
   }
   int g = fixdiv(dy, dx);
   int x, y;
+  // Start column: the start's partial coverage, split by its own fraction.
   if (Frac(l[0])) {
-    int X = l[0] >> 16, Y = l[1] >> 16;
-    AddLight(lines[Y] + X, sat, Weight(row, Comp(l[1]), Comp(l[0])));
-    AddLight(lines[Y + 1] + X, sat, Weight(row, Frac(l[1]), Comp(l[0])));
+    unsigned char* p = pen.lines[l[1] >> 16] + (l[0] >> 16);
+    pen.Add(p, pen.Weight(Comp(l[1]), Comp(l[0])));
+    pen.Add(p + pen.pitch, pen.Weight(Frac(l[1]), Comp(l[0])));
     x = Floor(l[0]) + FixedOne;
     y = l[1] + FixMulSmall(g, FixedOne - Frac(l[0]));
   } else {
     x = l[0];
     y = l[1];
   }
+  // End column, drawn before the run.
   if (Frac(r[0])) {
-    int X = r[0] >> 16, Y = r[1] >> 16;
-    AddLight(lines[Y] + X + 1, sat, Weight(row, Frac(r[0]), Comp(r[1])));
-    AddLight(lines[Y + 1] + X + 1, sat, Weight(row, Frac(r[0]), Frac(r[1])));
+    unsigned char* p = pen.lines[r[1] >> 16] + (r[0] >> 16) + 1;
+    pen.Add(p, pen.Weight(Frac(r[0]), Comp(r[1])));
+    pen.Add(p + pen.pitch, pen.Weight(Frac(r[0]), Frac(r[1])));
     r[0] = Floor(r[0]);
   }
   if (x > r[0]) return;
-  // x and r[0] are whole, so the run has a known length.
+  // The run: x and r[0] are whole, so its length is known and the loop
+  // carries no end tests.
   int X = x >> 16;
   int steps = ((r[0] - x) >> 16) + 1;
   RasteriserSteps += static_cast<unsigned int>(steps);
   unsigned int uy = static_cast<unsigned int>(y);
+  unsigned char** lines = pen.lines;
+  const long pitch = pen.pitch;
+  const unsigned char* update = pen.update;
+  const int* fwd = pen.fwd;
+  const int* rev = pen.rev;
   for (int end = X + steps; X < end; X++) {
-    int Y = static_cast<int>(uy) >> 16;
-    int h = (uy >> 8) & 255;
-    AddLight(lines[Y] + X, sat, row[255 - h]);
-    AddLight(lines[Y + 1] + X, sat, row[h]);
+    unsigned char* p = lines[static_cast<int>(uy) >> 16] + X;
+    unsigned int h = (uy >> 8) & 255;
+    p[0] = update[rev[h] + p[0]];
+    p[pitch] = update[fwd[h] + p[pitch]];
     uy += static_cast<unsigned int>(g);
   }
 }
 
-void YMajor(int* a, int* b, int dx, int dy, const int* row, const unsigned char* sat,
-            unsigned char** lines) {
+void YMajor(int* a, int* b, int dx, int dy, const Pen& pen) {
   int* t = a;
   int* bottom = b;
   if (b[1] < a[1]) {
@@ -95,10 +107,9 @@ void YMajor(int* a, int* b, int dx, int dy, const int* row, const unsigned char*
   unsigned int ux;
   int y;
   if (Frac(t[1])) {
-    int X = t[0] >> 16, Y = t[1] >> 16;
-    unsigned char* p = lines[Y] + X;
-    AddLight(p, sat, Weight(row, Comp(t[0]), Comp(t[1])));
-    AddLight(p + 1, sat, Weight(row, Frac(t[0]), Comp(t[1])));
+    unsigned char* p = pen.lines[t[1] >> 16] + (t[0] >> 16);
+    pen.Add(p, pen.Weight(Comp(t[0]), Comp(t[1])));
+    pen.Add(p + 1, pen.Weight(Frac(t[0]), Comp(t[1])));
     y = Floor(t[1]) + FixedOne;
     long long advance = (static_cast<long long>(g) * (FixedOne - Frac(t[1]))) >> 16;
     ux = static_cast<unsigned int>(t[0]) + static_cast<unsigned int>(advance);
@@ -107,29 +118,33 @@ void YMajor(int* a, int* b, int dx, int dy, const int* row, const unsigned char*
     ux = static_cast<unsigned int>(t[0]);
   }
   if (Frac(bottom[1])) {
-    int X = bottom[0] >> 16, Y = bottom[1] >> 16;
-    unsigned char* p = lines[Y + 1] + X;
-    AddLight(p, sat, Weight(row, Comp(bottom[0]), Frac(bottom[1])));
-    AddLight(p + 1, sat, Weight(row, Frac(bottom[0]), Frac(bottom[1])));
+    unsigned char* p = pen.lines[(bottom[1] >> 16) + 1] + (bottom[0] >> 16);
+    pen.Add(p, pen.Weight(Comp(bottom[0]), Frac(bottom[1])));
+    pen.Add(p + 1, pen.Weight(Frac(bottom[0]), Frac(bottom[1])));
     bottom[1] = Floor(bottom[1]);
   }
   if (y > bottom[1]) return;
-  int Y = y >> 16;
   int steps = ((bottom[1] - y) >> 16) + 1;
   RasteriserSteps += static_cast<unsigned int>(steps);
-  for (int end = Y + steps; Y < end; Y++) {
-    int h = (ux >> 8) & 255;
-    unsigned char* p = lines[Y] + (static_cast<int>(ux) >> 16);
-    AddLight(p, sat, row[255 - h]);
-    AddLight(p + 1, sat, row[h]);
+  unsigned char* row = pen.lines[y >> 16];
+  const long pitch = pen.pitch;
+  const unsigned char* update = pen.update;
+  const int* fwd = pen.fwd;
+  const int* rev = pen.rev;
+  for (; steps > 0; steps--) {
+    unsigned char* p = row + (static_cast<int>(ux) >> 16);
+    unsigned int h = (ux >> 8) & 255;
+    p[0] = update[rev[h] + p[0]];
+    p[1] = update[fwd[h] + p[1]];
     ux += static_cast<unsigned int>(g);
+    row += pitch;
   }
 }
 
 }  // namespace
 
 void DoLine(int* a, int* b) {
-  const int* row = AddTables[PulseRow(GlobalTimer)];
+  const int row = PulseRow(GlobalTimer);
   const int xmax = (ScreenWidth - 2) << 16;
   const int ymax = (ScreenHeight - 2) << 16;
 
@@ -149,10 +164,12 @@ void DoLine(int* a, int* b) {
   int dy = b[1] - a[1];
   BITMAP* page = CurrentScreen;
   acquire_bitmap(page);
-  const unsigned char* sat = SaturatedColour[CurrentColour >> 6];
+  // Rows of a linear bitmap lie a fixed distance apart.
+  Pen pen = {page->line, page->line[1] - page->line[0], PixelUpdate[CurrentColour >> 6],
+             ScaledRows[row], ReversedRows[row]};
   if (abs(dx) > abs(dy))
-    XMajor(a, b, dx, dy, row, sat, page->line);
+    XMajor(a, b, dx, dy, pen);
   else
-    YMajor(a, b, dx, dy, row, sat, page->line);
+    YMajor(a, b, dx, dy, pen);
   release_bitmap(page);
 }

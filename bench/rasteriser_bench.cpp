@@ -1,0 +1,105 @@
+// DoLine against the library's own fastline() on the same segments, per
+// major-axis pixel step; and Line3f with and without clipping.
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include "app/display.h"
+#include "app/main_loop.h"
+#include "bench/segments.h"
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/projection.h"
+#include "render/rasteriser.h"
+
+namespace {
+
+struct Sets {
+  std::vector<BenchSegment> sets[3];
+  BITMAP* page;
+  Sets() {
+    sets[0] = MakeSegments(2, 20, 4001, 1);
+    sets[1] = MakeSegments(20, 200, 1001, 2);
+    sets[2] = MakeSegments(200, 1000, 201, 3);
+    page = create_bitmap_ex(8, 1024, 768);
+    clear_bitmap(page);
+    UseMemoryScreen(page);
+    SetupPrimitives();
+    SetupMatrixStack();
+  }
+};
+
+Sets& Shared() {
+  static Sets sets;
+  return sets;
+}
+
+void DoLineSteps(benchmark::State& state) {
+  Sets& s = Shared();
+  UseMemoryScreen(s.page);
+  const auto& segments = s.sets[state.range(0)];
+  unsigned int frame = 0;
+  for (auto _ : state) {
+    GlobalTimer = frame++;
+    SetColour((frame & 3) << 6);
+    for (const BenchSegment& seg : segments) {
+      int a[2] = {seg.a[0], seg.a[1]}, b[2] = {seg.b[0], seg.b[1]};
+      DoLine(a, b);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_step"] = benchmark::Counter(
+      static_cast<double>(TotalSteps(segments)) * state.iterations(),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void FastlineSteps(benchmark::State& state) {
+  Sets& s = Shared();
+  const auto& segments = s.sets[state.range(0)];
+  int colour = 0;
+  for (auto _ : state) {
+    colour = (colour + 1) & 255;
+    for (const BenchSegment& seg : segments)
+      fastline(s.page, seg.a[0] >> 16, seg.a[1] >> 16, seg.b[0] >> 16, seg.b[1] >> 16, colour);
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_step"] = benchmark::Counter(
+      static_cast<double>(TotalSteps(segments)) * state.iterations(),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(DoLineSteps)->Arg(0)->Arg(1)->Arg(2)->ArgName("set");
+BENCHMARK(FastlineSteps)->Arg(0)->Arg(1)->Arg(2)->ArgName("set");
+
+// Line3f for segments wholly in view, and for segments crossing two planes.
+void Line3fSegments(benchmark::State& state) {
+  Sets& s = Shared();
+  UseMemoryScreen(s.page);
+  SetupMatrixStack();
+  alTranslatef(0, 0, 10);
+  const bool clipped = state.range(0) != 0;
+  float lines[64][6];
+  for (int i = 0; i < 64; i++) {
+    float t = i / 64.0f;
+    if (clipped)  // from behind the eye out through the right side
+      lines[i][0] = -3 + t, lines[i][1] = -2 + t, lines[i][2] = -12, lines[i][3] = 40, lines[i][4] = 2 - t, lines[i][5] = 5;
+    else
+      lines[i][0] = -6 + t, lines[i][1] = -5 + t, lines[i][2] = -2, lines[i][3] = 6 - t, lines[i][4] = 4, lines[i][5] = 3;
+  }
+  for (auto _ : state) {
+    for (auto& l : lines) Line3f(l[0], l[1], l[2], l[3], l[4], l[5]);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 64);
+}
+BENCHMARK(Line3fSegments)->Arg(0)->Arg(1)->ArgName("clipped");
+
+void ClearPage(benchmark::State& state) {
+  Sets& s = Shared();
+  for (auto _ : state) {
+    clear_bitmap(s.page);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(ClearPage);
+
+}  // namespace

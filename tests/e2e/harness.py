@@ -31,25 +31,27 @@ def wait_for(predicate, timeout, what, interval=0.02):
 
 
 class Xvfb:
-    """An X server of our own on the first free display number."""
+    """An X server of our own; it picks a free display number itself and
+    reports it (-displayfd) once it accepts connections."""
 
     def __init__(self, size="1024x768x24"):
-        self.proc = None
-        for n in range(90, 200):
-            if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
-                continue
-            proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", size, "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                wait_for(lambda: os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None,
-                         10, "Xvfb :%d" % n)
-            except ScenarioFailed:
-                proc.kill()
-                continue
-            if proc.poll() is None:
-                self.proc, self.display = proc, ":%d" % n
-                return
-        raise ScenarioFailed("no free display for Xvfb")
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size,
+                                      "-nolisten", "tcp"], pass_fds=(write_end,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 15
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip():
+            self.close()
+            raise ScenarioFailed("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
 
     def close(self):
         if self.proc and self.proc.poll() is None:
@@ -90,13 +92,13 @@ class Game:
 
     def start(self, find_window=True):
         self.stderr = open(self.stderr_path, "wb")
+        self.started = time.monotonic()
         self.proc = subprocess.Popen(["./quarvex"], cwd=self.dir, env=self.env(),
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=self.stderr)
         if find_window:
             self.window = wait_for(self._find_window, 15, "the game's window")
-            # The window can be found a moment before it is mapped and can take focus.
-            wait_for(lambda: self.try_xdo("windowfocus", self.window), 5, "the window to take focus")
+            self.focus()
         return self
 
     def _find_window(self):
@@ -111,6 +113,15 @@ class Game:
     def xdo(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(), check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def focus(self):
+        """Gives the window the keyboard. A window can be found a moment before
+        it is mapped; a full-screen one grabs the keyboard and may refuse focus,
+        which is fine, so this only tries for a while."""
+        try:
+            wait_for(lambda: self.try_xdo("windowfocus", self.window), 1.5, "focus")
+        except ScenarioFailed:
+            pass
 
     def try_xdo(self, *args):
         return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(),

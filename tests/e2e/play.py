@@ -1,0 +1,222 @@
+"""The player's first minutes, on the real game under Xvfb: the title page,
+the controls, a whole short game, the display keys, the close button and a
+missing sound folder. Pictures come from the game's own screenshot key."""
+import os
+import subprocess
+import sys
+import time
+
+from harness import Game, ScenarioFailed, Xvfb, run, wait_for
+
+WHITE, RED, GREEN, BLUE = 0, 64, 128, 192
+
+
+def scenario(fn):
+    def wrapped(out_dir):
+        x = Xvfb()
+        try:
+            fn(out_dir, x.display)
+        finally:
+            x.close()
+    wrapped.__name__ = fn.__name__
+    return wrapped
+
+
+def check(condition, what, picture=None):
+    if not condition:
+        raise ScenarioFailed(what + ("; saw %s (%s)" % (picture.describe(), picture.path) if picture else ""))
+
+
+def picture_until(game, predicate, timeout, what):
+    """Screenshots until one satisfies predicate; returns it."""
+    last = [None]
+
+    def attempt():
+        last[0] = game.screenshot()
+        return last[0] if predicate(last[0]) else None
+    try:
+        return wait_for(attempt, timeout, what, interval=0.1)
+    except ScenarioFailed as e:
+        raise ScenarioFailed("%s; last picture %s (%s)" % (e, last[0].describe(), last[0].path) if last[0] else str(e))
+
+
+def quit_cleanly(game):
+    game.press("Escape")
+    status = game.wait_exit(10)
+    check(status == 0, "exit status %s: %s" % (status, game.stderr_text()))
+
+
+def with_game(out_dir, display, body, **kw):
+    game = Game(out_dir, display=display, **kw)
+    ok = False
+    try:
+        body(game)
+        ok = True
+    finally:
+        game.close(ok)
+
+
+def title_page_mask(out_dir, display, record):
+    """Runs to the title page with a saved record; returns the picture and the file written at exit."""
+    result = {}
+
+    def body(game):
+        game.start()
+        first = picture_until(game, lambda p: p.lit() > 0, 3, "a picture that is not black")
+        check(first.count(WHITE) > 0, "the spin-in title is white", first)
+        time.sleep(max(0.0, 4.0 - (time.monotonic() - game.started)))
+        page = picture_until(game, lambda p: p.count(BLUE, 0, 0, p.width - 1, p.height // 2) > 50,
+                             4, "the title page")
+        w, h = page.width, page.height
+        check(page.count(WHITE, 0, 0, w - 1, h // 2 - 1) > 100, "white text in the upper half", page)
+        check(page.count(BLUE, 0, 0, w - 1, h // 2 - 1) > 100, "blue text above the centre", page)
+        check(page.count(BLUE, 0, h // 2, w - 1, h - 1) > 0, "the emblem's blue edges below", page)
+        result["page"] = page
+        quit_cleanly(game)
+        result["state"] = game.read_state()
+    with_game(out_dir, display, body, state=record)
+    return result
+
+
+def digit_cell_mask(p):
+    """Lit blue pixels of the last character of "Highest city reached: N"."""
+    # The digit is character 22 of 23, centred at depth 20, 11.5 above the eye.
+    hw, hh = p.width // 2, p.height // 2
+    x0 = int(hw + (hw - 1) * (10.5 / 20)) - 2
+    x1 = int(hw + (hw - 1) * (11.3 / 20)) + 2
+    y0 = int(hh - (hh - 1) * (12 * 4 / 3 / 20)) - 2
+    y1 = int(hh - (hh - 1) * (11 * 4 / 3 / 20)) + 2
+    return {(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)
+            if p.rows[y][x] & 63 and (p.rows[y][x] & 0xC0) == BLUE}
+
+
+@scenario
+def title_shows_the_record(out_dir, display):
+    seven = title_page_mask(out_dir, display, [0x03, 0x07, 0, 0, 0])
+    check(seven["state"][1:] == bytes([7, 0, 0, 0]), "the record 7 survives: %s" % seven["state"].hex())
+    one = title_page_mask(out_dir, display, [0x03, 0x01, 0, 0, 0])
+    a, b = digit_cell_mask(seven["page"]), digit_cell_mask(one["page"])
+    check(len(a) > 5 and len(b) > 5, "a digit drawn in both runs (%d, %d pixels)" % (len(a), len(b)))
+    check(len(a ^ b) > 10, "the digit of record 7 differs from record 1 (%d pixels differ)" % len(a ^ b))
+
+
+@scenario
+def controls_and_back(out_dir, display):
+    def body(game):
+        game.start()
+        game.press("k")
+        shot = picture_until(game, lambda p: p.count(RED) > 30, 3, "the controls")
+        check(shot.count(RED, 0, 0, shot.width - 1, shot.height // 4) > 30, "a red heading at the top", shot)
+        check(shot.count(WHITE) > 500, "white lines", shot)
+        check(shot.count(GREEN) == 0 and shot.count(BLUE) == 0, "nothing else", shot)
+        game.press("space")
+        picture_until(game, lambda p: p.count(RED) == 0 and p.count(WHITE) > 0, 3, "the title again")
+        quit_cleanly(game)
+    with_game(out_dir, display, body)
+
+
+def aiming(p):
+    """The aiming screen: crosshair, readouts and the gauge's green marks."""
+    w, h = p.width, p.height
+    cx = w // 2
+    gauge = (int(w / 2 + (w / 2 - 1) * 0.5) - 2, int(w / 2 + (w / 2 - 1) * 0.556) + 2)
+    return (p.count(GREEN, cx - 1, int(h * 0.33), cx + 1, int(h * 0.47)) > 20 and
+            p.count(GREEN, w // 4, int(h * 0.1), w * 3 // 4, int(h * 0.22)) > 100 and
+            p.count(GREEN, gauge[0], int(h * 0.15), gauge[1], int(h * 0.19)) > 5)
+
+
+@scenario
+def a_whole_short_game(out_dir, display):
+    def body(game):
+        game.start()
+        time.sleep(0.3)
+        game.press("space")
+        city = picture_until(game, lambda p: p.count(WHITE, 200, 180, 440, 300) > 30, 3, "\"City 1\"")
+        check(city.count(RED) + city.count(GREEN) + city.count(BLUE) == 0, "only the white banner", city)
+        picture_until(game, lambda p: p.count(BLUE) > 50, 5, "the fly-over")
+        game.press("space")  # skips the fly-over; its release only arms the launcher
+        first = picture_until(game, aiming, 3, "the aiming screen")
+        check(first.count(RED, 478, 395, 500, 404) > 0, "the gauge's red level at the bottom", first)
+        for shot in range(3):
+            game.press("space", 0.06)  # a tap: minimum power, the missile drops near the launcher
+            if shot < 2:
+                time.sleep(0.3)
+                picture_until(game, aiming, 5, "a new aiming screen after shot %d" % (shot + 1))
+        over = picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
+                             p.count(GREEN, 200, 330, 440, 479) > 20, 8, "\"Game Over\" and \"City 1\"")
+        check(over.count(BLUE) == 0 and over.count(WHITE) == 0, "nothing but the two texts", over)
+        game.press("space")
+        picture_until(game, lambda p: p.count(RED) == 0 and p.count(GREEN) == 0 and p.count(WHITE) > 0,
+                      3, "the title again")
+        quit_cleanly(game)
+        state = game.read_state()
+        check(state == bytes([0, 1, 0, 0, 0]), "state.dat %s, expected window flags and record 1" % state.hex())
+    with_game(out_dir, display, body)
+
+
+@scenario
+def display_keys(out_dir, display):
+    def body(game):
+        game.start()
+        sizes = []
+        for name in ("Return", "F2", "Return"):
+            game.press(name)
+            time.sleep(0.5)
+            # A mode change makes a new window: find it and give it the keys.
+            game.window = wait_for(game._find_window, 5, "the window after %s" % name)
+            game.focus()
+            shot = game.screenshot()
+            sizes.append((shot.width, shot.height))
+            check(shot.bits == 8 and shot.lit() > 0, "the game still runs after %s" % name, shot)
+        quit_cleanly(game)
+        # Full screen worked when F2 gave 1024 x 768; otherwise every switch fell
+        # back to a window with the full-screen flag cleared.
+        expected = 0x02 if (1024, 768) in sizes else 0x00
+        state = game.read_state()
+        check(len(state) == 5 and state[0] == expected,
+              "flags %s after modes %s, expected %02x" % (state.hex(), sizes, expected))
+        check(sizes[-1] == (640, 480), "a 640 x 480 window at the end: %s" % sizes)
+    with_game(out_dir, display, body)
+
+
+CLOSE = """
+import sys
+from Xlib import X, display, protocol
+d = display.Display()
+w = d.create_resource_object("window", int(sys.argv[1]))
+protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WINDOW")
+event = protocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+w.send_event(event, event_mask=X.NoEventMask)
+d.flush()
+"""
+
+
+@scenario
+def close_button(out_dir, display):
+    def body(game):
+        game.start()
+        time.sleep(0.5)
+        subprocess.run([sys.executable, "-c", CLOSE, game.window], env=game.env(), check=True)
+        status = game.wait_exit(10)
+        check(status == 0, "exit status %s" % status)
+        check(game.read_state() == bytes([0, 1, 0, 0, 0]), "state.dat written: %s" % game.read_state().hex())
+    with_game(out_dir, display, body)
+
+
+@scenario
+def no_sound_folder(out_dir, display):
+    def body(game):
+        check(not os.path.exists(os.path.join(game.dir, "sound")), "the copy has no sound folder")
+        game.start()
+        picture_until(game, lambda p: p.lit() > 0, 3, "the title")
+        game.press("space")
+        picture_until(game, lambda p: p.count(WHITE, 200, 180, 440, 300) > 30, 3, "\"City 1\"")
+        game.press("Escape")  # back to the title; there Escape quits
+        picture_until(game, lambda p: p.count(WHITE) > 0 and p.count(BLUE) == 0, 3, "the title again")
+        quit_cleanly(game)
+    with_game(out_dir, display, body, sound=False)
+
+
+if __name__ == "__main__":
+    sys.exit(run([title_shows_the_record, controls_and_back, a_whole_short_game, display_keys,
+                  close_button, no_sound_folder], sys.argv[1]))

@@ -69,12 +69,7 @@ static Object3d* BuildEmblem() {
   Object3d* cube = CreateObject3d(6, 79);
   alPushMatrix();
   alLoadIdentity();
-  co3dAddFace(1, 0, 0, 1, 0, 0);
-  co3dAddFace(-1, 0, 0, -1, 0, 0);
-  co3dAddFace(0, 1, 0, 0, 1, 0);
-  co3dAddFace(0, -1, 0, 0, -1, 0);
-  co3dAddFace(0, 0, 1, 0, 0, 1);
-  co3dAddFace(0, 0, -1, 0, 0, -1);
+  co3dAddCubeFaces();
 
   // The ribbon, placed on each face by turning the plane x = 1 onto it.
   SetColour(ColourGreen);

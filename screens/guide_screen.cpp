@@ -17,7 +17,6 @@
 #include "screens/hud.h"
 #include "screens/launch_screen.h"
 #include "screens/penalty_screen.h"
-#include "world/background.h"
 #include "world/city_map.h"
 
 static const float YawRate = 0.25f;
@@ -111,12 +110,6 @@ int CGuideScreen::Update() {
 }
 
 void CGuideScreen::Draw() {
-  float view[16];
-  alCopyInvertMatrix(PlayerView, view);
-  alPushMatrix();
-  alMultMatrix(view);
-  AddBackground();
-  City.Draw();
-  alPopMatrix();
+  DrawWorldFrom(PlayerView);
   AddHud();
 }

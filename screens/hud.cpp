@@ -5,7 +5,18 @@
 #include "render/projection.h"
 #include "render/text.h"
 #include "screens/game_state.h"
+#include "world/background.h"
 #include "world/city_map.h"
+
+void DrawWorldFrom(const float* camera) {
+  float view[16];
+  alCopyInvertMatrix(camera, view);
+  alPushMatrix();
+  alMultMatrix(view);
+  AddBackground();
+  City.Draw();
+  alPopMatrix();
+}
 
 void AddHud() {
   SetColour(ColourGreen);

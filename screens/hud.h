@@ -3,3 +3,6 @@
 #pragma once
 
 void AddHud();
+
+// The scenery and the city seen from a camera (its camera-to-world matrix).
+void DrawWorldFrom(const float* camera);

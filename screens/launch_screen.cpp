@@ -12,8 +12,6 @@
 #include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/hud.h"
-#include "world/background.h"
-#include "world/city_map.h"
 
 static const float AimStep = 0.25f;  // degrees per frame
 
@@ -59,14 +57,7 @@ int CLaunchScreen::Update() {
 }
 
 void CLaunchScreen::Draw() {
-  float view[16];
-  alCopyInvertMatrix(LaunchView, view);
-  alPushMatrix();
-  alMultMatrix(view);
-  AddBackground();
-  City.Draw();
-  alPopMatrix();
-
+  DrawWorldFrom(LaunchView);
   AddHud();
 
   // The power gauge, right of centre at depth 1.8.

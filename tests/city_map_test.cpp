@@ -205,23 +205,11 @@ TEST_F(City, DistanceFromTargetIgnoresHeight) {
   EXPECT_EQ(Map.GetDistanceFromTarget(high), 5.0f);
 }
 
-// A hand-built city: the root's four quadrants are plots 128 wide. A box in
-// quadrant 0, a tower in 1, the target spire in 2, nothing in 3. Building
-// centres sit at +/-89.6, 85.3 high.
 class HandBuiltCity : public City {
  protected:
   void SetUp() override {
     City::SetUp();
-    Map.Root = new CMap::Node();
-    Map.Root->Children = new CMap::Node[4];
-    Map.Root->Children[0].Building = GetBuilding(BuildingBox);
-    Map.Root->Children[1].Building = GetBuilding(BuildingTower);
-    Map.Root->Children[2].Building = GetBuilding(BuildingSpire);
-    Map.Root->Children[2].IsTarget = 1;
-    Map.Target = &Map.Root->Children[2];
-    Map.TargetX = -89.6f;
-    Map.TargetZ = 89.6f;
-    Map.TargetScale = 128.0f / 3.0f;
+    BuildTestCity(Map);
   }
   int Hit(float x0, float y0, float z0, float x1, float y1, float z1) {
     float p[3] = {x0, y0, z0}, q[3] = {x1, y1, z1};

@@ -269,22 +269,6 @@ TEST_F(Aiming, KeysTurnTheLauncherWithoutRoll) {
 
 // ---- flight ----
 
-// The hand-built city of the map tests: a box in quadrant 0, a tower in 1,
-// the target spire in 2, nothing in 3; buildings 85 high round +/-89.6.
-void BuildTestCity() {
-  delete City.Root;
-  City.Root = new CMap::Node();
-  City.Root->Children = new CMap::Node[4];
-  City.Root->Children[0].Building = GetBuilding(BuildingBox);
-  City.Root->Children[1].Building = GetBuilding(BuildingTower);
-  City.Root->Children[2].Building = GetBuilding(BuildingSpire);
-  City.Root->Children[2].IsTarget = 1;
-  City.Target = &City.Root->Children[2];
-  City.TargetX = -89.6f;
-  City.TargetZ = 89.6f;
-  City.TargetScale = 128.0f / 3.0f;
-}
-
 void PlaceMissile(float x, float y, float z, float vx, float vy, float vz) {
   const float level[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
   memcpy(PlayerView, level, sizeof level);
@@ -316,7 +300,7 @@ TEST_F(Flight, EndingsAndMissileAccounting) {
       {"building and below the ground: the building", BuildingBelowGround, 3, false, ContentReplaceWithTwo, 1, true},
   };
   for (const auto& c : cases) {
-    BuildTestCity();
+    BuildTestCity(City);
     switch (c.where) {
       case Target: PlaceMissile(-89.6f, 20, 30, 0, 0.01f, 40); break;
       case Building: PlaceMissile(-89.6f, 20, -20, 0, 0.01f, -40); break;

@@ -11,6 +11,8 @@
 #include "render/matrix_stack.h"
 #include "render/projection.h"
 #include "render/rasteriser.h"
+#include "world/buildings.h"
+#include "world/city_map.h"
 
 std::vector<CapturedLine> CapturedLines;
 std::vector<CapturedStroke> CapturedStrokes;
@@ -76,6 +78,20 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::string command = "rm -rf '" + path_ + "'";
   if (system(command.c_str()) != 0) fprintf(stderr, "could not remove %s\n", path_.c_str());
+}
+
+void BuildTestCity(CMap& map) {
+  delete map.Root;
+  map.Root = new CMap::Node();
+  map.Root->Children = new CMap::Node[4];
+  map.Root->Children[0].Building = GetBuilding(BuildingBox);
+  map.Root->Children[1].Building = GetBuilding(BuildingTower);
+  map.Root->Children[2].Building = GetBuilding(BuildingSpire);
+  map.Root->Children[2].IsTarget = 1;
+  map.Target = &map.Root->Children[2];
+  map.TargetX = -89.6f;
+  map.TargetZ = 89.6f;
+  map.TargetScale = 128.0f / 3.0f;
 }
 
 void ClearKeys() {

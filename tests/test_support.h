@@ -45,6 +45,13 @@ class TempDir {
   std::string path_;
 };
 
+class CMap;
+// A hand-built city: the root's four quadrants are plots 128 map units wide,
+// a box in quadrant 0, a tower in 1, the target spire in 2, nothing in 3.
+// Building centres sit at +/-89.6 in x and z; they stand 85.3 high. Needs
+// the building shapes set up.
+void BuildTestCity(CMap& map);
+
 void ClearKeys();  // every entry of the key array up
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> ReadBytes(const std::string& path);

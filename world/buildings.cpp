@@ -26,12 +26,7 @@ struct Octagon {
 };
 
 void BuildBox() {
-  co3dAddFace(1, 0, 0, 1, 0, 0);
-  co3dAddFace(-1, 0, 0, -1, 0, 0);
-  co3dAddFace(0, 1, 0, 0, 1, 0);
-  co3dAddFace(0, -1, 0, 0, -1, 0);
-  co3dAddFace(0, 0, 1, 0, 0, 1);
-  co3dAddFace(0, 0, -1, 0, 0, -1);
+  co3dAddCubeFaces();
   co3dAddLine(0, 2, 1, 1, -1, 1, 1, 1);
   co3dAddLine(0, 3, 1, -1, -1, 1, -1, 1);
   co3dAddLine(0, 4, 1, -1, 1, 1, 1, 1);

@@ -83,6 +83,11 @@ int QueryPenetration(const Object3d* object, const float* a, const float* b) {
   return 1;
 }
 
+void co3dAddCubeFaces() {
+  static const float Normals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const float* n : Normals) co3dAddFace(n[0], n[1], n[2], n[0], n[1], n[2]);
+}
+
 void FreeObject3d(Object3d* object) {
   if (!object) return;
   delete[] object->Lines;

@@ -38,3 +38,7 @@ void DrawObject3d(Object3d* object);  // under the current matrix
 // plane rules it out (conservative near edges and corners).
 int QueryPenetration(const Object3d* object, const float* a, const float* b);
 void FreeObject3d(Object3d* object);  // null is fine
+
+// The six faces of the cube spanning -1..1, in the order +x, -x, +y, -y, +z, -z,
+// each through the point at distance 1 along its normal.
+void co3dAddCubeFaces();

@@ -226,6 +226,18 @@ class Bmp:
         return "%dx%d %d-bit, lit: %s" % (self.width, self.height, self.bits, ", ".join(parts))
 
 
+def with_xvfb(fn):
+    """Makes fn(out_dir, display) a scenario run on an X server of its own."""
+    def scenario(out_dir):
+        x = Xvfb()
+        try:
+            fn(out_dir, x.display)
+        finally:
+            x.close()
+    scenario.__name__ = fn.__name__
+    return scenario
+
+
 def run(scenarios, out_dir):
     """Runs each scenario function(out_dir) and prints a CTest-friendly summary."""
     failed = 0

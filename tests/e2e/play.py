@@ -6,20 +6,10 @@ import subprocess
 import sys
 import time
 
-from harness import Game, ScenarioFailed, Xvfb, run, wait_for
+from harness import Game, ScenarioFailed, run, wait_for, with_xvfb
 
 WHITE, RED, GREEN, BLUE = 0, 64, 128, 192
 
-
-def scenario(fn):
-    def wrapped(out_dir):
-        x = Xvfb()
-        try:
-            fn(out_dir, x.display)
-        finally:
-            x.close()
-    wrapped.__name__ = fn.__name__
-    return wrapped
 
 
 def check(condition, what, picture=None):
@@ -90,7 +80,7 @@ def digit_cell_mask(p):
             if p.rows[y][x] & 63 and (p.rows[y][x] & 0xC0) == BLUE}
 
 
-@scenario
+@with_xvfb
 def title_shows_the_record(out_dir, display):
     seven = title_page_mask(out_dir, display, [0x03, 0x07, 0, 0, 0])
     check(seven["state"][1:] == bytes([7, 0, 0, 0]), "the record 7 survives: %s" % seven["state"].hex())
@@ -100,7 +90,7 @@ def title_shows_the_record(out_dir, display):
     check(len(a ^ b) > 10, "the digit of record 7 differs from record 1 (%d pixels differ)" % len(a ^ b))
 
 
-@scenario
+@with_xvfb
 def controls_and_back(out_dir, display):
     def body(game):
         game.start()
@@ -125,7 +115,7 @@ def aiming(p):
             p.count(GREEN, gauge[0], int(h * 0.15), gauge[1], int(h * 0.19)) > 5)
 
 
-@scenario
+@with_xvfb
 def a_whole_short_game(out_dir, display):
     def body(game):
         game.start()
@@ -154,7 +144,7 @@ def a_whole_short_game(out_dir, display):
     with_game(out_dir, display, body)
 
 
-@scenario
+@with_xvfb
 def display_keys(out_dir, display):
     def body(game):
         game.start()
@@ -191,7 +181,7 @@ d.flush()
 """
 
 
-@scenario
+@with_xvfb
 def close_button(out_dir, display):
     def body(game):
         game.start()
@@ -203,7 +193,7 @@ def close_button(out_dir, display):
     with_game(out_dir, display, body)
 
 
-@scenario
+@with_xvfb
 def no_sound_folder(out_dir, display):
     def body(game):
         check(not os.path.exists(os.path.join(game.dir, "sound")), "the copy has no sound folder")

@@ -5,21 +5,10 @@ import os
 import sys
 import time
 
-from harness import Bmp, Game, ScenarioFailed, Xvfb, run, wait_for
+from harness import Bmp, Game, ScenarioFailed, run, wait_for, with_xvfb
 
 
-def scenario(fn):
-    def wrapped(out_dir):
-        x = Xvfb()
-        try:
-            fn(out_dir, x.display)
-        finally:
-            x.close()
-    wrapped.__name__ = fn.__name__
-    return wrapped
-
-
-@scenario
+@with_xvfb
 def escape_quits_and_saves_state(out_dir, display):
     game = Game(out_dir, display=display)
     ok = False
@@ -40,7 +29,7 @@ def escape_quits_and_saves_state(out_dir, display):
         game.close(ok)
 
 
-@scenario
+@with_xvfb
 def held_f12_saves_numbered_shots(out_dir, display):
     game = Game(out_dir, display=display)
     ok = False

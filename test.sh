@@ -1,9 +1,17 @@
 #!/bin/sh
-# Installs what is missing, builds everything and runs the whole test suite.
+# Installs what is missing, builds everything and runs the whole test suite:
+# unit tests, the same tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, the save-file fuzzer, and the real game played
+# under Xvfb.
 set -e
 cd "$(dirname "$0")"
 tools/install_deps.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUARVEX_BENCH=ON -DQUARVEX_TESTS=ON -DQUARVEX_E2E=ON
-cmake --build build -j"$(nproc)"
+JOBS="$(nproc)"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARVEX_SANITIZE=ON \
+  -DQUARVEX_BENCH=OFF -DQUARVEX_E2E=OFF -DQUARVEX_FUZZ=OFF >/dev/null
+cmake --build build-asan --target quarvex_tests -j"$JOBS"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUARVEX_BENCH=ON -DQUARVEX_TESTS=ON -DQUARVEX_E2E=ON \
+  -DQUARVEX_FUZZ=ON -DQUARVEX_SANITIZED_TESTS="$PWD/build-asan/quarvex_tests"
+cmake --build build -j"$JOBS"
 cd build
 ctest --output-on-failure -j2

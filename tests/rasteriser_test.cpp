@@ -146,6 +146,8 @@ struct LineMaker {
       default: return std::uniform_int_distribution<int>(-40 * 65536, (extent + 40) * 65536)(rng);
     }
   }
+  // a + d, wrapping round as the hardware does rather than overflowing.
+  static int Wrap(int a, int d) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(d)); }
   void Make(int* a, int* b, int w, int h) {
     a[0] = Coord(w);
     a[1] = Coord(h);
@@ -155,13 +157,13 @@ struct LineMaker {
       case 1: b[0] = Coord(w); b[1] = a[1]; break;        // horizontal
       case 2: b[0] = a[0]; b[1] = Coord(h); break;        // vertical
       case 3: {                                           // exact diagonal
-        int d = std::uniform_int_distribution<int>(-300, 300)(rng) << 16;
-        b[0] = a[0] + d;
-        b[1] = a[1] + (shape(rng) & 1 ? d : -d);
+        int d = std::uniform_int_distribution<int>(-300, 300)(rng) * 65536;
+        b[0] = Wrap(a[0], d);
+        b[1] = Wrap(a[1], shape(rng) & 1 ? d : -d);
         break;
       }
-      case 4: b[0] = a[0] + std::uniform_int_distribution<int>(-0x30000, 0x30000)(rng);  // short
-              b[1] = a[1] + std::uniform_int_distribution<int>(-0x30000, 0x30000)(rng); break;
+      case 4: b[0] = Wrap(a[0], std::uniform_int_distribution<int>(-0x30000, 0x30000)(rng));  // short
+              b[1] = Wrap(a[1], std::uniform_int_distribution<int>(-0x30000, 0x30000)(rng)); break;
       default: b[0] = Coord(w); b[1] = Coord(h); break;
     }
   }

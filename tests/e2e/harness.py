@@ -32,11 +32,13 @@ def wait_for(predicate, timeout, what, interval=0.02):
 
 class Xvfb:
     """An X server of our own; it picks a free display number itself and
-    reports it (-displayfd) once it accepts connections."""
+    reports it (-displayfd) once it accepts connections. -noreset keeps it
+    from resetting, and refusing new clients meanwhile, each time the last
+    client (a game that just quit) disconnects."""
 
     def __init__(self, size="1024x768x24"):
         read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size,
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", size,
                                       "-nolisten", "tcp"], pass_fds=(write_end,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)

@@ -1,6 +1,7 @@
 // The benchmark binary. With --callgrind-lines SET it instead draws one
-// segment set many times and prints its step count, for instruction counting
-// under callgrind (bench/callgrind_lines.sh).
+// segment set many times and prints its step count, and with
+// --callgrind-scene NAME it runs frames of one scene, for instruction
+// counting under callgrind (bench/callgrind_lines.sh, callgrind_frames.sh).
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "app/display.h"
+#include "bench/alloc_counter.h"
+#include "bench/scenes.h"
 #include "bench/segments.h"
 #include "render/colour.h"
 #include "render/rasteriser.h"
@@ -68,12 +71,31 @@ int CallgrindLines(const char* which) {
   return 0;
 }
 
+// Frames of one scene for callgrind: only RunSceneFrame is counted
+// (bench/callgrind_frames.sh), and the frames must not allocate.
+int CallgrindScene(const char* name) {
+  for (int scene = 0; scene < SceneCount; scene++) {
+    if (strcmp(name, SceneNames[scene]) != 0) continue;
+    SetupScene(scene);
+    RunSceneFrame();
+    const int frames = 20;
+    unsigned long long before = HeapAllocations();
+    for (int i = 0; i < frames; i++) RunSceneFrame();
+    printf("frames %d allocations %llu\n", frames, HeapAllocations() - before);
+    ShutdownScene();
+    return 0;
+  }
+  fprintf(stderr, "no scene %s\n", name);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   install_allegro(SYSTEM_NONE, &errno, atexit);
   set_color_depth(8);
   if (argc == 3 && !strcmp(argv[1], "--callgrind-lines")) return CallgrindLines(argv[2]);
+  if (argc == 3 && !strcmp(argv[1], "--callgrind-scene")) return CallgrindScene(argv[2]);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

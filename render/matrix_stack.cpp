@@ -37,16 +37,23 @@ void alRotatef(float angle, float x, float y, float z) {
   Compose(n);
 }
 
+// Translations and scalings are composed directly: the library's product with
+// a translation leaves the 3 x 3 part as it is and forms the new translation
+// as below; with a scaling it scales the columns and keeps the translation.
+// The floats are the same as the full product's (a zero's sign aside), for a
+// fraction of the work: text and buildings compose several per draw.
 void alTranslatef(float x, float y, float z) {
-  MATRIX_f n;
-  get_translation_matrix_f(&n, x, y, z);
-  Compose(n);
+  MATRIX_f& c = *CurrentMatrix;
+  for (int r = 0; r < 3; r++) c.t[r] = x * c.v[r][0] + y * c.v[r][1] + z * c.v[r][2] + c.t[r];
 }
 
 void alScalef(float x, float y, float z) {
-  MATRIX_f n;
-  get_scaling_matrix_f(&n, x, y, z);
-  Compose(n);
+  MATRIX_f& c = *CurrentMatrix;
+  for (int r = 0; r < 3; r++) {
+    c.v[r][0] *= x;
+    c.v[r][1] *= y;
+    c.v[r][2] *= z;
+  }
 }
 
 void alMultMatrix(const float* m) {
@@ -100,8 +107,11 @@ void alRotateMatrix(float* m, float angle, float x, float y, float z) {
   get_vector_rotation_matrix_f(&r, x, y, z, ToLibraryAngle(angle));
   for (int col = 0; col < 3; col++) {
     float* axis = m + 4 * col;
-    float ox = axis[0], oy = axis[1], oz = axis[2];
-    apply_matrix_f(&r, ox, oy, oz, &axis[0], &axis[1], &axis[2]);
+    float turned[3];
+    ApplyMatrix(r, axis[0], axis[1], axis[2], turned);
+    axis[0] = turned[0];
+    axis[1] = turned[1];
+    axis[2] = turned[2];
   }
 }
 

@@ -27,3 +27,11 @@ void alRotateMatrix(float* m, float angle, float x, float y, float z);  // turns
 // Positive when a face with this normal through this point (model space) is
 // seen from its front under the current matrix.
 float ApplyNormal(const float* normal, const float* point);
+
+// The library's apply_matrix_f, inline for the per-line paths: the same
+// products and sums in the same order, so the same floats.
+inline void ApplyMatrix(const MATRIX_f& m, float x, float y, float z, float* out) {
+  out[0] = x * m.v[0][0] + y * m.v[0][1] + z * m.v[0][2] + m.t[0];
+  out[1] = x * m.v[1][0] + y * m.v[1][1] + z * m.v[1][2] + m.t[1];
+  out[2] = x * m.v[2][0] + y * m.v[2][1] + z * m.v[2][2] + m.t[2];
+}

@@ -13,12 +13,7 @@
 void (*Line3fObserver)(const float* a, const float* b);
 unsigned long long LinesIssued;
 
-void Transform3f(float x, float y, float z, float* out) {
-  apply_matrix_f(CurrentMatrix, x, y, z, &out[0], &out[1], &out[2]);
-  out[1] *= 1.3333334f;
-}
-
-void Project3f(const float* p, int* out) {
+static inline void ProjectPoint(const float* p, int* out) {
   int hw = ScreenWidth >> 1;
   int hh = ScreenHeight >> 1;
   float sx = static_cast<float>(hw) + static_cast<float>(hw - 1) * (p[0] / p[2]);
@@ -26,6 +21,8 @@ void Project3f(const float* p, int* out) {
   out[0] = ftofix(sx);
   out[1] = ftofix(sy);
 }
+
+void Project3f(const float* p, int* out) { ProjectPoint(p, out); }
 
 namespace {
 
@@ -45,47 +42,94 @@ inline void ClipAt(float* p0, float* p1, float d0, float d1, bool p0Outside) {
 
 }  // namespace
 
-void Line3f(float x0, float y0, float z0, float x1, float y1, float z1) {
-  LinesIssued++;
-  if (Line3fObserver) {
-    float a[3] = {x0, y0, z0}, b[3] = {x1, y1, z1};
-    Line3fObserver(a, b);
+// A point's projection, made once and kept with it.
+static inline void ScreenOf(CameraPoint& c, int* out) {
+  if (!c.projected) {
+    ProjectPoint(c.p, c.screen);
+    c.projected = true;
   }
-  float p0[3], p1[3];
-  Transform3f(x0, y0, z0, p0);
-  Transform3f(x1, y1, z1, p1);
+  out[0] = c.screen[0];
+  out[1] = c.screen[1];
+}
 
-  if ((p0[2] < 1.0f && p1[2] < 1.0f) || (p0[1] > p0[2] && p1[1] > p1[2]) ||
-      (p0[0] > p0[2] && p1[0] > p1[2]) || (p0[1] < -p0[2] && p1[1] < -p1[2]) ||
-      (p0[0] < -p0[2] && p1[0] < -p1[2]))
+static inline bool InsideView(const float* p) {
+  return p[2] >= 1.0f && p[0] <= p[2] && p[0] >= -p[2] && p[1] <= p[2] && p[1] >= -p[2];
+}
+
+void DrawCameraSegment(CameraPoint& a, CameraPoint& b) {
+  const float* q0 = a.p;
+  const float* q1 = b.p;
+  if ((q0[2] < 1.0f && q1[2] < 1.0f) || (q0[1] > q0[2] && q1[1] > q1[2]) ||
+      (q0[0] > q0[2] && q1[0] > q1[2]) || (q0[1] < -q0[2] && q1[1] < -q1[2]) ||
+      (q0[0] < -q0[2] && q1[0] < -q1[2]))
     return;
 
-  float d0, d1;
-  // near: outside when z - 1 < 0
-  d0 = p0[2] - 1.0f;
-  d1 = p1[2] - 1.0f;
-  if (d0 < 0.0f || d1 < 0.0f) ClipAt(p0, p1, d0, d1, d0 < 0.0f);
-  // right: outside when x - z > 0
-  d0 = p0[0] - p0[2];
-  d1 = p1[0] - p1[2];
-  if (d0 > 0.0f || d1 > 0.0f) ClipAt(p0, p1, d0, d1, d0 > 0.0f);
-  // left: outside when x + z < 0
-  d0 = p0[0] + p0[2];
-  d1 = p1[0] + p1[2];
-  if (d0 < 0.0f || d1 < 0.0f) ClipAt(p0, p1, d0, d1, d0 < 0.0f);
-  // top: outside when y - z > 0
-  d0 = p0[1] - p0[2];
-  d1 = p1[1] - p1[2];
-  if (d0 > 0.0f || d1 > 0.0f) ClipAt(p0, p1, d0, d1, d0 > 0.0f);
-  // bottom: outside when y + z < 0
-  d0 = p0[1] + p0[2];
-  d1 = p1[1] + p1[2];
-  if (d0 < 0.0f || d1 < 0.0f) ClipAt(p0, p1, d0, d1, d0 < 0.0f);
-
+  // DoLine works on scratch copies of the projected points.
   int s0[2], s1[2];
-  Project3f(p0, s0);
-  Project3f(p1, s1);
+  if (InsideView(q0) && InsideView(q1)) {  // the common case: no plane to clip
+    ScreenOf(a, s0);
+    ScreenOf(b, s1);
+    DoLine(s0, s1);
+    return;
+  }
+
+  // Each plane in turn, on copies; a point that is moved is projected afresh.
+  float p0[3] = {q0[0], q0[1], q0[2]}, p1[3] = {q1[0], q1[1], q1[2]};
+  bool moved0 = false, moved1 = false;
+  float d0, d1;
+  d0 = p0[2] - 1.0f;  // near: outside when z - 1 < 0
+  d1 = p1[2] - 1.0f;
+  if (d0 < 0.0f || d1 < 0.0f) {
+    ClipAt(p0, p1, d0, d1, d0 < 0.0f);
+    (d0 < 0.0f ? moved0 : moved1) = true;
+  }
+  d0 = p0[0] - p0[2];  // right: outside when x - z > 0
+  d1 = p1[0] - p1[2];
+  if (d0 > 0.0f || d1 > 0.0f) {
+    ClipAt(p0, p1, d0, d1, d0 > 0.0f);
+    (d0 > 0.0f ? moved0 : moved1) = true;
+  }
+  d0 = p0[0] + p0[2];  // left: outside when x + z < 0
+  d1 = p1[0] + p1[2];
+  if (d0 < 0.0f || d1 < 0.0f) {
+    ClipAt(p0, p1, d0, d1, d0 < 0.0f);
+    (d0 < 0.0f ? moved0 : moved1) = true;
+  }
+  d0 = p0[1] - p0[2];  // top: outside when y - z > 0
+  d1 = p1[1] - p1[2];
+  if (d0 > 0.0f || d1 > 0.0f) {
+    ClipAt(p0, p1, d0, d1, d0 > 0.0f);
+    (d0 > 0.0f ? moved0 : moved1) = true;
+  }
+  d0 = p0[1] + p0[2];  // bottom: outside when y + z < 0
+  d1 = p1[1] + p1[2];
+  if (d0 < 0.0f || d1 < 0.0f) {
+    ClipAt(p0, p1, d0, d1, d0 < 0.0f);
+    (d0 < 0.0f ? moved0 : moved1) = true;
+  }
+
+  if (moved0)
+    ProjectPoint(p0, s0);
+  else
+    ScreenOf(a, s0);
+  if (moved1)
+    ProjectPoint(p1, s1);
+  else
+    ScreenOf(b, s1);
   DoLine(s0, s1);
+}
+
+void Line3f(float x0, float y0, float z0, float x1, float y1, float z1) {
+  if (Line3fObserver) {
+    float a[3] = {x0, y0, z0}, b[3] = {x1, y1, z1};
+    NoteLine(a, b);
+  } else {
+    LinesIssued++;
+  }
+  CameraPoint p0, p1;
+  TransformPoint(x0, y0, z0, p0);
+  TransformPoint(x1, y1, z1, p1);
+  DrawCameraSegment(p0, p1);
 }
 
 void Line3f(const float* a, const float* b) { Line3f(a[0], a[1], a[2], b[0], b[1], b[2]); }

@@ -3,8 +3,13 @@
 // |x| <= z, |y| <= z, project and hand the stroke to DoLine. All single
 // precision. There is no depth buffer: light simply adds up.
 #pragma once
+#include "render/matrix_stack.h"
 
-void Transform3f(float x, float y, float z, float* out);  // CurrentMatrix, then y * 1.3333334
+// CurrentMatrix, then y * 1.3333334 (4/3 in single precision) for the display.
+inline void Transform3f(float x, float y, float z, float* out) {
+  ApplyMatrix(*CurrentMatrix, x, y, z, out);
+  out[1] *= 1.3333334f;
+}
 void Project3f(const float* p, int* out);                 // camera point with z > 0 -> 16.16 screen
 
 void Line3f(float x0, float y0, float z0, float x1, float y1, float z1);  // model space
@@ -16,3 +21,24 @@ void Line2f(const float* a, const float* b);
 // here before anything else happens. Null in the game.
 extern void (*Line3fObserver)(const float* a, const float* b);
 extern unsigned long long LinesIssued;  // Line3f calls since the last reset (statistics)
+
+// The stages of Line3f, for drawers whose segments share end points (the
+// polylines of text, the edges of solids): a shared point is transformed and
+// projected once, and each segment is then exactly what Line3f would draw.
+struct CameraPoint {
+  float p[3];      // Transform3f of the model point
+  int screen[2];   // Project3f of p, once asked for
+  bool projected;
+};
+
+inline void NoteLine(const float* a, const float* b) {  // what Line3f counts and reports
+  LinesIssued++;
+  if (Line3fObserver) Line3fObserver(a, b);
+}
+inline void TransformPoint(float x, float y, float z, CameraPoint& out) {
+  Transform3f(x, y, z, out.p);
+  out.projected = false;
+}
+// Rejects, clips, projects and rasterises the segment between two transformed
+// points; the points themselves only gain their cached projection.
+void DrawCameraSegment(CameraPoint& a, CameraPoint& b);

@@ -13,6 +13,7 @@
 #include "render/colour.h"
 
 void (*DoLineObserver)(const int* a, const int* b);
+unsigned long long RasterisedLines;
 unsigned long long RasteriserSteps;
 
 namespace {
@@ -159,6 +160,7 @@ void DoLine(int* a, int* b) {
   Clamp(b[1], ymax);
   Clamp(a[1], ymax);
   if (DoLineObserver) DoLineObserver(a, b);
+  RasterisedLines++;
 
   int dx = b[0] - a[0];
   int dy = b[1] - a[1];

@@ -16,5 +16,7 @@ void DoLine(int* a, int* b);
 // Tests and benchmarks: called with both points after clamping, for every line
 // that is not rejected, before any pixel is written. Null in the game.
 extern void (*DoLineObserver)(const int* a, const int* b);
-// Pixel steps taken by runs since the last reset (benchmark statistics).
+// Statistics for the benchmarks: lines that got past the rejection test, and
+// pixel steps taken by their runs, since the last reset.
+extern unsigned long long RasterisedLines;
 extern unsigned long long RasteriserSteps;

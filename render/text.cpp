@@ -12,11 +12,22 @@
 
 void WriteText(int placing, const char* format, ...) {
   char text[MaxTextLength + 1];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);  // cut at 100 characters
-  va_end(args);
-  int n = static_cast<int>(strlen(text));
+  int n;
+  if (!strchr(format, '%')) {
+    // Most texts are plain (every ground dot is a "."): no formatting needed.
+    n = 0;
+    while (n < MaxTextLength && format[n]) {
+      text[n] = format[n];
+      n++;
+    }
+    text[n] = 0;
+  } else {
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);  // cut at 100 characters
+    va_end(args);
+    n = static_cast<int>(strlen(text));
+  }
 
   alPushMatrix();
   float offset = 0.0f;
@@ -34,14 +45,27 @@ void WriteText(int placing, const char* format, ...) {
   alPopMatrix();
 }
 
+// Each segment is drawn exactly as Line2f would draw it; the point it shares
+// with the previous segment is only transformed and projected once.
 void DrawObject2d(const float* list) {
+  CameraPoint points[2];
   for (;;) {
     int n = static_cast<int>(*list++);
     if (n == 0) return;
     const float* previous = list;
+    int last = 0;
+    TransformPoint(previous[0], previous[1], 0.0f, points[last]);
     list += 2;
     for (int i = 1; i < n; i++) {
-      Line2f(previous[0], previous[1], list[0], list[1]);
+      if (Line3fObserver) {
+        const float a[3] = {previous[0], previous[1], 0.0f}, b[3] = {list[0], list[1], 0.0f};
+        NoteLine(a, b);
+      } else {
+        LinesIssued++;
+      }
+      TransformPoint(list[0], list[1], 0.0f, points[last ^ 1]);
+      DrawCameraSegment(points[last], points[last ^ 1]);
+      last ^= 1;
       previous = list;
       list += 2;
     }

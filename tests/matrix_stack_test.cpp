@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "render/matrix_stack.h"
 
@@ -159,6 +161,48 @@ TEST_F(MatrixStack, ApplyNormalIsPositiveTowardsTheEye) {
   EXPECT_EQ(ApplyNormal(away, point), -5.0f);
   alTranslatef(0, 0, 10);  // the translation moves the point, not the normal
   EXPECT_EQ(ApplyNormal(towards, point), 15.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The direct compositions and the inline transform against the library's
+// own functions, on many random matrices and points.
+TEST(MatrixStackExact, DirectCompositionsMatchTheLibrary) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> value(-50, 50);
+  for (int i = 0; i < 5001; i++) {
+    SetupMatrixStack();
+    alTranslatef(value(rng), value(rng), value(rng));
+    alRotatef(value(rng) * 7, value(rng), value(rng), value(rng));
+    if (i & 1) alScalef(value(rng), value(rng), value(rng));
+    MATRIX_f start = *CurrentMatrix;
+    float x = value(rng), y = value(rng), z = value(rng);
+
+    MATRIX_f expected, n;
+    get_translation_matrix_f(&n, x, y, z);
+    matrix_mul_f(&n, &start, &expected);
+    alTranslatef(x, y, z);
+    for (int r = 0; r < 3; r++) {
+      ASSERT_EQ(CurrentMatrix->t[r], expected.t[r]) << i;
+      for (int c = 0; c < 3; c++) ASSERT_EQ(CurrentMatrix->v[r][c], expected.v[r][c]) << i;
+    }
+
+    MATRIX_f before = *CurrentMatrix;
+    get_scaling_matrix_f(&n, x, y, z);
+    matrix_mul_f(&n, &before, &expected);
+    alScalef(x, y, z);
+    for (int r = 0; r < 3; r++) {
+      ASSERT_EQ(CurrentMatrix->t[r], expected.t[r]) << i;
+      for (int c = 0; c < 3; c++) ASSERT_EQ(CurrentMatrix->v[r][c], expected.v[r][c]) << i;
+    }
+
+    float mine[3], library[3];
+    ApplyMatrix(*CurrentMatrix, x, y, z, mine);
+    apply_matrix_f(CurrentMatrix, x, y, z, &library[0], &library[1], &library[2]);
+    ASSERT_EQ(memcmp(mine, library, sizeof mine), 0) << i;
+  }
 }
 
 }  // namespace

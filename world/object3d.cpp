@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "render/colour.h"
 #include "render/matrix_stack.h"
@@ -12,14 +13,31 @@
 
 Object3d* CObj;
 
+// Tells one draw's transformed points from the last one's.
+static unsigned int DrawNumber;
+
 Object3d* CreateObject3d(int faces, int lines) {
   Object3d* o = new Object3d;
   o->Lines = new Object3dLine[lines];
   o->Faces = new Object3dFace[faces];
   o->NumLines = 0;
   o->NumFaces = 0;
+  o->LineEnds = new int[lines][2];
+  o->NumPoints = 0;
+  o->Points = new CameraPoint[2 * lines];
+  o->PointDraw = new unsigned int[2 * lines]();
   CObj = o;
   return o;
+}
+
+// The index of an end point among the solid's distinct points, added if new.
+static int PointIndex(Object3d* o, const float* p) {
+  for (int i = 0; i < o->NumLines; i++)
+    for (int end = 0; end < 2; end++) {
+      const float* q = end ? o->Lines[i].End : o->Lines[i].Start;
+      if (!memcmp(p, q, 3 * sizeof(float))) return o->LineEnds[i][end];
+    }
+  return o->NumPoints++;
 }
 
 void co3dAddFace(float nx, float ny, float nz, float px, float py, float pz) {
@@ -40,20 +58,38 @@ void co3dAddLine(int face1, int face2, float x1, float y1, float z1, float x2, f
   l.Colour = RequestedColour;
   l.Face1 = face1;
   l.Face2 = face2;
-  apply_matrix_f(CurrentMatrix, x1, y1, z1, &l.Start[0], &l.Start[1], &l.Start[2]);
-  apply_matrix_f(CurrentMatrix, x2, y2, z2, &l.End[0], &l.End[1], &l.End[2]);
+  ApplyMatrix(*CurrentMatrix, x1, y1, z1, l.Start);
+  ApplyMatrix(*CurrentMatrix, x2, y2, z2, l.End);
+  int* ends = CObj->LineEnds[CObj->NumLines];
+  ends[0] = PointIndex(CObj, l.Start);
+  ends[1] = memcmp(l.Start, l.End, sizeof l.Start) ? PointIndex(CObj, l.End) : ends[0];
   CObj->NumLines++;
+}
+
+// A point of the solid under the current matrix, transformed once per draw.
+static inline CameraPoint& DrawPoint(Object3d* o, int index, const float* p) {
+  CameraPoint& c = o->Points[index];
+  if (o->PointDraw[index] != DrawNumber) {
+    o->PointDraw[index] = DrawNumber;
+    TransformPoint(p[0], p[1], p[2], c);
+  }
+  return c;
 }
 
 void DrawObject3d(Object3d* object) {
   Object3dFace* faces = object->Faces;
   for (int i = object->NumFaces - 1; i >= 0; i--)
     faces[i].Visible = ApplyNormal(faces[i].Normal, faces[i].Point) > 0.0f ? 1 : 0;
+  // Each line is drawn exactly as Line3f(Start, End) would draw it.
+  if (++DrawNumber == 0) DrawNumber = 1;  // 0 marks points never transformed
   for (int i = object->NumLines - 1; i >= 0; i--) {
     const Object3dLine& l = object->Lines[i];
     if (faces[l.Face1].Visible || faces[l.Face2].Visible) {
       SetColour(l.Colour);
-      Line3f(l.Start, l.End);
+      NoteLine(l.Start, l.End);
+      CameraPoint& a = DrawPoint(object, object->LineEnds[i][0], l.Start);
+      CameraPoint& b = DrawPoint(object, object->LineEnds[i][1], l.End);
+      DrawCameraSegment(a, b);
     }
   }
 }
@@ -92,5 +128,8 @@ void FreeObject3d(Object3d* object) {
   if (!object) return;
   delete[] object->Lines;
   delete[] object->Faces;
+  delete[] object->LineEnds;
+  delete[] object->Points;
+  delete[] object->PointDraw;
   delete object;
 }

@@ -21,11 +21,21 @@ struct Object3dLine {
   int Colour;       // the colour requested when added; 255 inherits at draw time
 };
 
+struct CameraPoint;
+
 struct Object3d {
   Object3dFace* Faces;  // owned; capacity fixed at creation, not stored
   Object3dLine* Lines;  // owned
   int NumLines;
   int NumFaces;
+  // Drawing aids, kept beside the lines as they are added: the distinct end
+  // points of the lines, and for each line the indices of its two ends, so
+  // that a corner shared by several edges is transformed and projected once
+  // per draw. Owned; sized for two points a line.
+  int (*LineEnds)[2];
+  int NumPoints;
+  CameraPoint* Points;      // each point's transform, valid in the draw stamped on it
+  unsigned int* PointDraw;  // the draw that last transformed each point
 };
 
 extern Object3d* CObj;  // the solid under construction; owns nothing

@@ -5,6 +5,7 @@
 
 #include <allegro.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,12 @@ int ScreenHeight;
 bool FullScreen;
 bool HighResolution;
 
+// Copy mode: which columns of each row were lit in the frame last copied
+// (left > right for a black row); the whole screen until a first copy.
+static int CopiedLeft[MaxScreenRows];
+static int CopiedRight[MaxScreenRows];
+static bool CopiedAll;
+
 static void FollowMode() {
   ScreenWidth = SCREEN_W;
   ScreenHeight = SCREEN_H;
@@ -24,6 +31,7 @@ static void FollowMode() {
 
 bool SetupScreen(int width, int height, bool fullScreen) {
   ShutdownScreen();
+  CopiedAll = true;  // a new mode starts with a whole-page copy
   int card = fullScreen ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED;
   int result = set_gfx_mode(card, width, height, 0, 0);
   FollowMode();
@@ -55,6 +63,72 @@ void ShutdownScreen() {
   }
 }
 
+
+// Whether any of the 32 bytes at p is lit.
+static inline bool AnyLit32(const unsigned char* p) {
+  uint64_t w[4];
+  memcpy(w, p, sizeof w);
+  return (w[0] | w[1] | w[2] | w[3]) != 0;
+}
+
+// The first and last lit byte of a row, or left > right when it is black.
+// Looks at 32 bytes at a time from each end: most of a frame is black.
+static void LitSpan(const unsigned char* row, int width, int& left, int& right) {
+  int x = 0;
+  while (x + 32 <= width && !AnyLit32(row + x)) x += 32;
+  while (x < width && !row[x]) x++;
+  if (x == width) {
+    left = width;
+    right = -1;
+    return;
+  }
+  left = x;
+  int end = width;
+  while (end - 32 >= left && !AnyLit32(row + end - 32)) end -= 32;
+  while (!row[end - 1]) end--;
+  right = end - 1;
+}
+
+// Copies the finished page to the screen. Only the bands of rows that are
+// lit now or were lit in the last copy are copied, each as one rectangle:
+// everything else is black on both already, so the screen ends exactly as a
+// whole-page copy would leave it, for a fraction of the colour conversion
+// the library does on the way to the window.
+static void CopyToScreen(BITMAP* page) {
+  const int width = SCREEN_W, height = SCREEN_H < MaxScreenRows ? SCREEN_H : MaxScreenRows;
+  if (CopiedAll || page->w < width) {
+    blit(page, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    for (int y = 0; y < height; y++) LitSpan(page->line[y], width, CopiedLeft[y], CopiedRight[y]);
+    CopiedAll = false;
+    return;
+  }
+  int bandTop = -1, bandLeft = 0, bandRight = 0;
+  for (int y = 0; y <= height; y++) {
+    int left = width, right = -1;
+    if (y < height) {
+      int litLeft, litRight;
+      LitSpan(page->line[y], width, litLeft, litRight);
+      left = litLeft < CopiedLeft[y] ? litLeft : CopiedLeft[y];
+      right = litRight > CopiedRight[y] ? litRight : CopiedRight[y];
+      CopiedLeft[y] = litLeft;
+      CopiedRight[y] = litRight;
+    }
+    if (left <= right) {
+      if (bandTop < 0) {
+        bandTop = y;
+        bandLeft = left;
+        bandRight = right;
+      } else {
+        if (left < bandLeft) bandLeft = left;
+        if (right > bandRight) bandRight = right;
+      }
+    } else if (bandTop >= 0) {
+      blit(page, screen, bandLeft, bandTop, bandLeft, bandTop, bandRight - bandLeft + 1, y - bandTop);
+      bandTop = -1;
+    }
+  }
+}
+
 void SwapBuffer() {
   if (Pages[1]) {
     show_video_bitmap(Pages[0]);
@@ -63,7 +137,7 @@ void SwapBuffer() {
     Pages[1] = shown;
     CurrentScreen = Pages[0];
   } else if (Pages[0]) {
-    blit(Pages[0], screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    CopyToScreen(Pages[0]);
   }
 }
 

@@ -7,6 +7,8 @@
 
 struct BITMAP;
 
+constexpr int MaxScreenRows = 768;  // the tallest mode the game sets
+
 extern BITMAP* Pages[2];      // page flipping: both video pages, [0] the back page; copy mode: [1] null
 extern BITMAP* CurrentScreen; // where drawing goes; equals Pages[0] after SetupScreen and SwapBuffer
 extern int ScreenWidth;       // SCREEN_W of the mode set, or the memory page's width in tests

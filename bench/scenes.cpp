@@ -31,6 +31,15 @@ int Scene;
 int FrameBefore;  // the scene's frame counter before its Update
 float View[16], Velocity[3];
 
+// The same city with every plot empty but the target's (the map always
+// has its target).
+void EmptyAllButTarget(CMap::Node* node) {
+  if (node->Children)
+    for (int q = 0; q < 4; q++) EmptyAllButTarget(&node->Children[q]);
+  else if (!node->IsTarget)
+    node->Building = nullptr;
+}
+
 // A camera-to-world matrix at (x, y, z) looking along the bearing (degrees
 // from +z towards +x), tipped down by pitch degrees.
 void Camera(float* m, float x, float y, float z, float bearing, float pitch) {
@@ -58,11 +67,7 @@ void SetupScene(int scene) {
   Round = 10;  // cities from 8 on may have all 256 plots
   NumMissiles = 5;
   City.Setup(Round);
-  if (scene == SceneFlightAwayEmpty) {
-    delete City.Root;  // the same city with every plot empty
-    City.Root = new CMap::Node();
-    City.Target = City.Root;
-  }
+  if (scene == SceneFlightAwayEmpty) EmptyAllButTarget(City.Root);
   BackgroundRotation = 40;
   BuildLaunchView();
   switch (scene) {

@@ -10,7 +10,7 @@ enum SceneId {
   SceneAiming,        // aiming from the launcher
   SceneFlightLow,     // flying low over the middle of the city, across it
   SceneFlightAway,    // flying above the city looking away from it
-  SceneFlightAwayEmpty,  // the same view over a city with no buildings
+  SceneFlightAwayEmpty,  // the same view over the city emptied of all but its target
   SceneCount
 };
 

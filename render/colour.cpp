@@ -9,8 +9,8 @@ int AddTables[64][256];
 int CurrentColour = ColourWhite;
 int RequestedColour = ColourWhite;
 unsigned char PixelUpdate[4][64 * 256];
-int ScaledRows[64][256];
-int ReversedRows[64][256];
+unsigned int ScaledRows[64][256];
+unsigned int ReversedRows[64][256];
 
 void SetupPrimitives() {
   for (int a = 0; a < 64; a++) {
@@ -23,8 +23,8 @@ void SetupPrimitives() {
   }
   for (int a = 0; a < 64; a++)
     for (int h = 0; h < 256; h++) {
-      ScaledRows[a][h] = AddTables[a][h] * 256;
-      ReversedRows[a][h] = AddTables[a][255 - h] * 256;
+      ScaledRows[a][h] = static_cast<unsigned int>(AddTables[a][h]) * 256;
+      ReversedRows[a][h] = static_cast<unsigned int>(AddTables[a][255 - h]) * 256;
     }
   for (int c = 0; c < 4; c++)
     for (int w = 0; w < 64; w++)

@@ -25,8 +25,8 @@ extern int RequestedColour;      // the last SetColour argument, 255 included
 // ScaledRows[r][h] = AddTables[r][h] * 256, ReversedRows[r][h] the same for
 // coverage 255 - h.
 extern unsigned char PixelUpdate[4][64 * 256];
-extern int ScaledRows[64][256];
-extern int ReversedRows[64][256];
+extern unsigned int ScaledRows[64][256];
+extern unsigned int ReversedRows[64][256];
 
 void SetupPrimitives();          // fills AddTables and the derived tables
 void BuildPalette();             // fills GamePalette

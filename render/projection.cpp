@@ -59,19 +59,19 @@ static inline bool InsideView(const float* p) {
 void DrawCameraSegment(CameraPoint& a, CameraPoint& b) {
   const float* q0 = a.p;
   const float* q1 = b.p;
-  if ((q0[2] < 1.0f && q1[2] < 1.0f) || (q0[1] > q0[2] && q1[1] > q1[2]) ||
-      (q0[0] > q0[2] && q1[0] > q1[2]) || (q0[1] < -q0[2] && q1[1] < -q1[2]) ||
-      (q0[0] < -q0[2] && q1[0] < -q1[2]))
-    return;
-
   // DoLine works on scratch copies of the projected points.
   int s0[2], s1[2];
-  if (InsideView(q0) && InsideView(q1)) {  // the common case: no plane to clip
+  if (InsideView(q0) && InsideView(q1)) {  // the common case: nothing to reject or clip
     ScreenOf(a, s0);
     ScreenOf(b, s1);
     DoLine(s0, s1);
     return;
   }
+
+  if ((q0[2] < 1.0f && q1[2] < 1.0f) || (q0[1] > q0[2] && q1[1] > q1[2]) ||
+      (q0[0] > q0[2] && q1[0] > q1[2]) || (q0[1] < -q0[2] && q1[1] < -q1[2]) ||
+      (q0[0] < -q0[2] && q1[0] < -q1[2]))
+    return;
 
   // Each plane in turn, on copies; a point that is moved is projected afresh.
   float p0[3] = {q0[0], q0[1], q0[2]}, p1[3] = {q1[0], q1[1], q1[2]};

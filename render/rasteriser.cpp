@@ -39,12 +39,12 @@ struct Pen {
   unsigned char** lines;
   long pitch;                  // bytes from one row to the next
   const unsigned char* update; // PixelUpdate of the current colour
-  const int* fwd;              // ScaledRows of this frame's row
-  const int* rev;              // ReversedRows of it
-  int Weight(int u, int v) const {
+  const unsigned int* fwd;     // ScaledRows of this frame's row
+  const unsigned int* rev;     // ReversedRows of it
+  unsigned int Weight(int u, int v) const {
     return fwd[(static_cast<unsigned int>(u) * static_cast<unsigned int>(v)) >> 24];
   }
-  void Add(unsigned char* p, int scaledWeight) const { *p = update[scaledWeight + *p]; }
+  void Add(unsigned char* p, unsigned int scaledWeight) const { *p = update[scaledWeight + *p]; }
 };
 
 void XMajor(int* a, int* b, int dx, int dy, const Pen& pen) {
@@ -84,10 +84,12 @@ void XMajor(int* a, int* b, int dx, int dy, const Pen& pen) {
   unsigned char** lines = pen.lines;
   const long pitch = pen.pitch;
   const unsigned char* update = pen.update;
-  const int* fwd = pen.fwd;
-  const int* rev = pen.rev;
+  const unsigned int* fwd = pen.fwd;
+  const unsigned int* rev = pen.rev;
+  // y stays above 0 (it starts at 1.0 or more and drifts far less than a
+  // pixel), so its whole part indexes the rows unsigned.
   for (int end = X + steps; X < end; X++) {
-    unsigned char* p = lines[static_cast<int>(uy) >> 16] + X;
+    unsigned char* p = lines[uy >> 16] + X;
     unsigned int h = (uy >> 8) & 255;
     p[0] = update[rev[h] + p[0]];
     p[pitch] = update[fwd[h] + p[pitch]];
@@ -130,10 +132,10 @@ void YMajor(int* a, int* b, int dx, int dy, const Pen& pen) {
   unsigned char* row = pen.lines[y >> 16];
   const long pitch = pen.pitch;
   const unsigned char* update = pen.update;
-  const int* fwd = pen.fwd;
-  const int* rev = pen.rev;
+  const unsigned int* fwd = pen.fwd;
+  const unsigned int* rev = pen.rev;
   for (; steps > 0; steps--) {
-    unsigned char* p = row + (static_cast<int>(ux) >> 16);
+    unsigned char* p = row + (ux >> 16);
     unsigned int h = (ux >> 8) & 255;
     p[0] = update[rev[h] + p[0]];
     p[1] = update[fwd[h] + p[1]];
@@ -149,16 +151,22 @@ void DoLine(int* a, int* b) {
   const int xmax = (ScreenWidth - 2) << 16;
   const int ymax = (ScreenHeight - 2) << 16;
 
-  // Rejection: both ends beyond the same border.
-  if ((a[0] < FixedOne && b[0] < FixedOne) || (a[0] > xmax && b[0] > xmax) ||
-      (a[1] < FixedOne && b[1] < FixedOne) || (a[1] > ymax && b[1] > ymax))
-    return;
-
-  // Clamps, one axis at a time: a last guard, not a clipper.
-  Clamp(b[0], xmax);
-  Clamp(a[0], xmax);
-  Clamp(b[1], ymax);
-  Clamp(a[1], ymax);
+  // Both points inside the limits (nearly every line the projection hands
+  // over) need neither the rejection nor the clamps.
+  auto within = [](int v, int high) {
+    return static_cast<unsigned int>(v) - FixedOne <= static_cast<unsigned int>(high - FixedOne);
+  };
+  if (!(within(a[0], xmax) && within(b[0], xmax) && within(a[1], ymax) && within(b[1], ymax))) {
+    // Rejection: both ends beyond the same border.
+    if ((a[0] < FixedOne && b[0] < FixedOne) || (a[0] > xmax && b[0] > xmax) ||
+        (a[1] < FixedOne && b[1] < FixedOne) || (a[1] > ymax && b[1] > ymax))
+      return;
+    // Clamps, one axis at a time: a last guard, not a clipper.
+    Clamp(b[0], xmax);
+    Clamp(a[0], xmax);
+    Clamp(b[1], ymax);
+    Clamp(a[1], ymax);
+  }
   if (DoLineObserver) DoLineObserver(a, b);
   RasterisedLines++;
 

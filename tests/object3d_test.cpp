@@ -2,10 +2,13 @@
 // are drawn, and the penetration test's answers, conservative ones included.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
+#include "app/display.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
+#include "render/projection.h"
 #include "tests/test_support.h"
 #include "world/buildings.h"
 #include "world/object3d.h"
@@ -70,19 +73,21 @@ TEST_F(Solids, LinesAreBakedThroughTheMatrixWithTheRequestedColour) {
 
 TEST_F(Solids, BoxFromAboveShowsOnlyItsTop) {
   // The eye 5 above the box's centre, looking down.
-  alRotatef(-90, 1, 0, 0);  // world -y becomes the view direction
+  alRotatef(90, 1, 0, 0);  // world -y becomes the view direction
   alTranslatef(0, -5, 0);
   std::set<int> drawn = DrawnLines(GetBuilding(BuildingBox));
   EXPECT_EQ(drawn, std::set<int>({0, 4, 8, 9}));  // lines 1, 5, 9 and 10
+  EXPECT_GT(Lit(), 100) << "and they reach the page";
   Object3d* box = GetBuilding(BuildingBox);
   for (int f = 0; f < 6; f++) EXPECT_EQ(box->Faces[f].Visible, f == 2 ? 1 : 0) << f;
 }
 
 TEST_F(Solids, BoxFromPlusXShowsOnlyFaceZero) {
-  alRotatef(90, 0, 1, 0);  // looking along -x
+  alRotatef(-90, 0, 1, 0);  // looking along -x
   alTranslatef(-5, 0, 0);
   std::set<int> drawn = DrawnLines(GetBuilding(BuildingBox));
   EXPECT_EQ(drawn, std::set<int>({0, 1, 2, 3}));  // lines 1 to 4
+  EXPECT_GT(Lit(), 100) << "and they reach the page";
 }
 
 TEST_F(Solids, EdgeOnFaceIsNotVisible) {
@@ -134,6 +139,47 @@ TEST_F(Solids, PenetrationCases) {
       {"outside, ending short of the face", {3, 0, 0}, {1.5f, 0, 0}, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(QueryPenetration(cube, c.a, c.b), c.result) << c.what;
+}
+
+}  // namespace
+
+namespace {
+
+// A solid wholly outside the view issues no lines at all, and the page is
+// exactly what drawing every line would have given: nothing. A solid that
+// reaches into the view by a hair is drawn line by line as before.
+TEST_F(Solids, SolidsOutOfViewIssueNoLines) {
+  Object3d* box = GetBuilding(BuildingBox);
+  const struct {
+    const char* where;
+    float x, y, z;
+    bool culled;
+  } cases[] = {
+      {"behind the eye", 0, 0, -5, true},  {"far right", 40, 0, 10, true},
+      {"far left", -40, 0, 10, true},      {"far above", 0, 40, 10, true},
+      {"far below", 0, -40, 10, true},     {"in front", 0, 0, 10, false},
+      {"across the near plane", 0, 0, 1.2f, false},
+      {"just inside the right edge", 10.9f, 0, 10, false},
+  };
+  for (const auto& c : cases) {
+    clear_bitmap(Page);
+    alPushMatrix();
+    alTranslatef(c.x, c.y, c.z);
+    std::set<int> issued = DrawnLines(box);
+    // The same lines one by one through Line3f, on a second page.
+    BITMAP* reference = create_bitmap_ex(8, 640, 480);
+    clear_bitmap(reference);
+    UseMemoryScreen(reference);
+    for (int i = box->NumLines - 1; i >= 0; i--)
+      if (box->Faces[box->Lines[i].Face1].Visible || box->Faces[box->Lines[i].Face2].Visible)
+        Line3f(box->Lines[i].Start, box->Lines[i].End);
+    UseMemoryScreen(Page);
+    alPopMatrix();
+    EXPECT_EQ(issued.empty(), c.culled) << c.where;
+    for (int y = 0; y < 480; y++)
+      ASSERT_EQ(memcmp(Page->line[y], reference->line[y], 640), 0) << c.where << ", row " << y;
+    destroy_bitmap(reference);
+  }
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ Object3d* CreateObject3d(int faces, int lines) {
   o->NumPoints = 0;
   o->Points = new CameraPoint[2 * lines];
   o->PointDraw = new unsigned int[2 * lines]();
+  for (int k = 0; k < 3; k++) {
+    o->BoundMin[k] = INFINITY;
+    o->BoundMax[k] = -INFINITY;
+  }
   CObj = o;
   return o;
 }
@@ -63,6 +67,10 @@ void co3dAddLine(int face1, int face2, float x1, float y1, float z1, float x2, f
   int* ends = CObj->LineEnds[CObj->NumLines];
   ends[0] = PointIndex(CObj, l.Start);
   ends[1] = memcmp(l.Start, l.End, sizeof l.Start) ? PointIndex(CObj, l.End) : ends[0];
+  for (int k = 0; k < 3; k++) {
+    CObj->BoundMin[k] = std::fmin(CObj->BoundMin[k], std::fmin(l.Start[k], l.End[k]));
+    CObj->BoundMax[k] = std::fmax(CObj->BoundMax[k], std::fmax(l.Start[k], l.End[k]));
+  }
   CObj->NumLines++;
 }
 
@@ -76,10 +84,37 @@ static inline CameraPoint& DrawPoint(Object3d* o, int index, const float* p) {
   return c;
 }
 
+// True when every line end of the solid lies well outside one plane of the
+// view (after the aspect correction), so that Line3f would reject every one
+// of its lines: then none is issued. The test is on the sphere round the
+// bounding box, with its radius grown through the current matrix by a bound
+// on how far that can stretch it, and a margin far above float rounding.
+static bool OutOfView(const Object3d* o) {
+  if (o->NumLines == 0) return false;
+  float centre[3], half[3];
+  for (int k = 0; k < 3; k++) {
+    centre[k] = (o->BoundMin[k] + o->BoundMax[k]) * 0.5f;
+    half[k] = (o->BoundMax[k] - o->BoundMin[k]) * 0.5f;
+  }
+  const MATRIX_f& m = *CurrentMatrix;
+  float stretch = 0;  // the Frobenius norm bounds the matrix's largest stretch
+  for (int r = 0; r < 3; r++)
+    for (int c = 0; c < 3; c++) stretch += m.v[r][c] * m.v[r][c];
+  float radius = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]) *
+                 std::sqrt(stretch) * 1.3333334f;
+  float c[3];
+  Transform3f(centre[0], centre[1], centre[2], c);
+  float margin = 1.01f * radius + 1e-3f * (std::fabs(c[0]) + std::fabs(c[1]) + std::fabs(c[2]) + 1.0f);
+  float side = 1.4142136f * margin;  // the side planes lean at 45 degrees
+  return c[2] + margin < 1.0f || c[0] - c[2] > side || c[0] + c[2] < -side || c[1] - c[2] > side ||
+         c[1] + c[2] < -side;
+}
+
 void DrawObject3d(Object3d* object) {
   Object3dFace* faces = object->Faces;
   for (int i = object->NumFaces - 1; i >= 0; i--)
     faces[i].Visible = ApplyNormal(faces[i].Normal, faces[i].Point) > 0.0f ? 1 : 0;
+  if (OutOfView(object)) return;  // every line would be rejected: the picture is the same
   // Each line is drawn exactly as Line3f(Start, End) would draw it.
   if (++DrawNumber == 0) DrawNumber = 1;  // 0 marks points never transformed
   for (int i = object->NumLines - 1; i >= 0; i--) {

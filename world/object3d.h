@@ -36,6 +36,8 @@ struct Object3d {
   int NumPoints;
   CameraPoint* Points;      // each point's transform, valid in the draw stamped on it
   unsigned int* PointDraw;  // the draw that last transformed each point
+  float BoundMin[3];        // the box round every line end point
+  float BoundMax[3];
 };
 
 extern Object3d* CObj;  // the solid under construction; owns nothing

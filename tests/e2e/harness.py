@@ -147,6 +147,25 @@ class Game:
         wait_for(lambda: Bmp.complete(path), 5, "the screenshot to be written")
         return Bmp(path)
 
+    def window_lit(self):
+        """What the window itself shows (not the game's screenshot): a set of
+        (x, y) of every pixel that is not black, read from the X server."""
+        from Xlib import X, display  # Debian's python3-xlib
+        d = display.Display(self.display)
+        try:
+            w = d.create_resource_object("window", int(self.window))
+            g = w.get_geometry()
+            raw = w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+        finally:
+            d.close()
+        bpp = len(raw) // (g.width * g.height)
+        lit = set()
+        for i in range(0, len(raw), bpp):
+            if raw[i] or raw[i + 1] or raw[i + 2]:
+                p = i // bpp
+                lit.add((p % g.width, p // g.width))
+        return lit
+
     def wait_exit(self, timeout=10):
         try:
             return self.proc.wait(timeout)

@@ -3,6 +3,8 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 #include "app/display.h"
 #include "app/main_loop.h"
 #include "bench/segments.h"
@@ -70,26 +72,31 @@ void FastlineSteps(benchmark::State& state) {
 BENCHMARK(DoLineSteps)->Arg(0)->Arg(1)->Arg(2)->ArgName("set");
 BENCHMARK(FastlineSteps)->Arg(0)->Arg(1)->Arg(2)->ArgName("set");
 
-// Line3f for segments wholly in view, and for segments crossing two planes.
+// Line3f for segments wholly in view, and for segments crossing two planes
+// (from behind the eye out through the right side of the view).
 void Line3fSegments(benchmark::State& state) {
   Sets& s = Shared();
   UseMemoryScreen(s.page);
   SetupMatrixStack();
-  alTranslatef(0, 0, 10);
   const bool clipped = state.range(0) != 0;
   float lines[64][6];
   for (int i = 0; i < 64; i++) {
     float t = i / 64.0f;
-    if (clipped)  // from behind the eye out through the right side
-      lines[i][0] = -3 + t, lines[i][1] = -2 + t, lines[i][2] = -12, lines[i][3] = 40, lines[i][4] = 2 - t, lines[i][5] = 5;
-    else
-      lines[i][0] = -6 + t, lines[i][1] = -5 + t, lines[i][2] = -2, lines[i][3] = 6 - t, lines[i][4] = 4, lines[i][5] = 3;
+    if (clipped) {
+      const float l[6] = {-3 + t * 0.5f, -0.3f + t * 0.5f, -1, 9, 0.4f - t, 7};
+      memcpy(lines[i], l, sizeof l);
+    } else {
+      const float l[6] = {-6 + t, -5 + t, 8, 6 - t, 4, 13};
+      memcpy(lines[i], l, sizeof l);
+    }
   }
+  RasterisedLines = 0;
   for (auto _ : state) {
     for (auto& l : lines) Line3f(l[0], l[1], l[2], l[3], l[4], l[5]);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 64);
+  state.counters["drawn"] = static_cast<double>(RasterisedLines) / (state.iterations() * 64);
 }
 BENCHMARK(Line3fSegments)->Arg(0)->Arg(1)->ArgName("clipped");
 

@@ -40,6 +40,14 @@ inline void ClipAt(float* p0, float* p1, float d0, float d1, bool p0Outside) {
   p[2] = z;
 }
 
+// One plane: when either point is outside (d < 0), the outside one (the
+// first if both are) is replaced by the crossing. A point on the plane is inside.
+inline void ClipOutsideBelowZero(float* p0, float* p1, float d0, float d1, bool& moved0, bool& moved1) {
+  if (!(d0 < 0.0f || d1 < 0.0f)) return;
+  ClipAt(p0, p1, d0, d1, d0 < 0.0f);
+  (d0 < 0.0f ? moved0 : moved1) = true;
+}
+
 }  // namespace
 
 // A point's projection, made once and kept with it.
@@ -74,39 +82,16 @@ void DrawCameraSegment(CameraPoint& a, CameraPoint& b) {
     return;
 
   // Each plane in turn, on copies; a point that is moved is projected afresh.
+  // Every plane is given as a distance that is negative outside: for the
+  // right and top planes that is z - x and z - y, the exact negations of
+  // x - z and y - z, which leave t exactly as it would be.
   float p0[3] = {q0[0], q0[1], q0[2]}, p1[3] = {q1[0], q1[1], q1[2]};
   bool moved0 = false, moved1 = false;
-  float d0, d1;
-  d0 = p0[2] - 1.0f;  // near: outside when z - 1 < 0
-  d1 = p1[2] - 1.0f;
-  if (d0 < 0.0f || d1 < 0.0f) {
-    ClipAt(p0, p1, d0, d1, d0 < 0.0f);
-    (d0 < 0.0f ? moved0 : moved1) = true;
-  }
-  d0 = p0[0] - p0[2];  // right: outside when x - z > 0
-  d1 = p1[0] - p1[2];
-  if (d0 > 0.0f || d1 > 0.0f) {
-    ClipAt(p0, p1, d0, d1, d0 > 0.0f);
-    (d0 > 0.0f ? moved0 : moved1) = true;
-  }
-  d0 = p0[0] + p0[2];  // left: outside when x + z < 0
-  d1 = p1[0] + p1[2];
-  if (d0 < 0.0f || d1 < 0.0f) {
-    ClipAt(p0, p1, d0, d1, d0 < 0.0f);
-    (d0 < 0.0f ? moved0 : moved1) = true;
-  }
-  d0 = p0[1] - p0[2];  // top: outside when y - z > 0
-  d1 = p1[1] - p1[2];
-  if (d0 > 0.0f || d1 > 0.0f) {
-    ClipAt(p0, p1, d0, d1, d0 > 0.0f);
-    (d0 > 0.0f ? moved0 : moved1) = true;
-  }
-  d0 = p0[1] + p0[2];  // bottom: outside when y + z < 0
-  d1 = p1[1] + p1[2];
-  if (d0 < 0.0f || d1 < 0.0f) {
-    ClipAt(p0, p1, d0, d1, d0 < 0.0f);
-    (d0 < 0.0f ? moved0 : moved1) = true;
-  }
+  ClipOutsideBelowZero(p0, p1, p0[2] - 1.0f, p1[2] - 1.0f, moved0, moved1);    // near
+  ClipOutsideBelowZero(p0, p1, p0[2] - p0[0], p1[2] - p1[0], moved0, moved1);  // right
+  ClipOutsideBelowZero(p0, p1, p0[0] + p0[2], p1[0] + p1[2], moved0, moved1);  // left
+  ClipOutsideBelowZero(p0, p1, p0[2] - p0[1], p1[2] - p1[1], moved0, moved1);  // top
+  ClipOutsideBelowZero(p0, p1, p0[1] + p0[2], p1[1] + p1[2], moved0, moved1);  // bottom
 
   if (moved0)
     ProjectPoint(p0, s0);

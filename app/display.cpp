@@ -95,9 +95,13 @@ static void LitSpan(const unsigned char* row, int width, int& left, int& right) 
 // whole-page copy would leave it, for a fraction of the colour conversion
 // the library does on the way to the window.
 static void CopyToScreen(BITMAP* page) {
-  const int width = SCREEN_W, height = SCREEN_H < MaxScreenRows ? SCREEN_H : MaxScreenRows;
-  if (CopiedAll || page->w < width) {
-    blit(page, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+  const int width = SCREEN_W, height = SCREEN_H;
+  if (height > MaxScreenRows) {  // not a mode the game sets: copy it all
+    blit(page, screen, 0, 0, 0, 0, width, height);
+    return;
+  }
+  if (CopiedAll) {  // the first copy in a mode: all of it
+    blit(page, screen, 0, 0, 0, 0, width, height);
     for (int y = 0; y < height; y++) LitSpan(page->line[y], width, CopiedLeft[y], CopiedRight[y]);
     CopiedAll = false;
     return;

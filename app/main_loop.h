@@ -13,7 +13,8 @@ extern bool DrawNextFrame;        // false when pacing decided to skip the next 
 void TimerFunc();  // the tick: one increment
 void QuitFunc();   // the close button
 
-// Forgets the previous key samples (all keys count as up).
+// Forgets the previous key samples (all keys count as up) and lets the next
+// iteration draw: the state the loop starts in.
 void ResetKeySamples();
 
 // Steps 1 to 4 of an iteration: Update, Escape, the stack change.

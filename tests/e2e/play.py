@@ -124,9 +124,10 @@ def a_whole_short_game(out_dir, display):
         city = picture_until(game, lambda p: p.count(WHITE, 200, 180, 440, 300) > 30, 3, "\"City 1\"")
         check(city.count(RED) + city.count(GREEN) + city.count(BLUE) == 0, "only the white banner", city)
         # The window itself, not only the game's own picture: nothing of the
-        # title page may be left on it around the banner.
+        # title page (its top lines, its emblem) may be left on it. The box
+        # allows for the banner growing as it flies in for a second or two.
         shown = game.window_lit()
-        stray = [p for p in shown if not (150 <= p[0] <= 490 and 150 <= p[1] <= 330)]
+        stray = [p for p in shown if not (100 <= p[0] <= 540 and 120 <= p[1] <= 360)]
         check(len(shown) > 30 and not stray,
               "the window shows the banner and nothing else (%d lit, %d outside, e.g. %s)"
               % (len(shown), len(stray), stray[:3]))

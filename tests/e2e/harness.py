@@ -247,6 +247,17 @@ class Bmp:
         return "%dx%d %d-bit, lit: %s" % (self.width, self.height, self.bits, ", ".join(parts))
 
 
+def with_game(out_dir, display, body, **kw):
+    """Runs body(game) on a fresh copy of the game; its files are kept when it fails."""
+    game = Game(out_dir, display=display, **kw)
+    ok = False
+    try:
+        body(game)
+        ok = True
+    finally:
+        game.close(ok)
+
+
 def with_xvfb(fn):
     """Makes fn(out_dir, display) a scenario run on an X server of its own."""
     def scenario(out_dir):

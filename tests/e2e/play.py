@@ -6,7 +6,7 @@ import subprocess
 import sys
 import time
 
-from harness import Game, ScenarioFailed, run, wait_for, with_xvfb
+from harness import ScenarioFailed, run, wait_for, with_game, with_xvfb
 
 WHITE, RED, GREEN, BLUE = 0, 64, 128, 192
 
@@ -34,16 +34,6 @@ def quit_cleanly(game):
     game.press("Escape")
     status = game.wait_exit(10)
     check(status == 0, "exit status %s: %s" % (status, game.stderr_text()))
-
-
-def with_game(out_dir, display, body, **kw):
-    game = Game(out_dir, display=display, **kw)
-    ok = False
-    try:
-        body(game)
-        ok = True
-    finally:
-        game.close(ok)
 
 
 def title_page_mask(out_dir, display, record):

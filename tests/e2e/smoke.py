@@ -5,14 +5,12 @@ import os
 import sys
 import time
 
-from harness import Bmp, Game, ScenarioFailed, run, wait_for, with_xvfb
+from harness import Bmp, ScenarioFailed, run, wait_for, with_game, with_xvfb
 
 
 @with_xvfb
 def escape_quits_and_saves_state(out_dir, display):
-    game = Game(out_dir, display=display)
-    ok = False
-    try:
+    def body(game):
         game.start()
         time.sleep(0.3)
         game.press("Escape", 0.05)
@@ -24,16 +22,12 @@ def escape_quits_and_saves_state(out_dir, display):
             raise ScenarioFailed("state.dat holds %d bytes" % len(state))
         if state != bytes([0, 1, 0, 0, 0]):
             raise ScenarioFailed("state.dat is %s, expected a 640x480 window and record 1" % state.hex())
-        ok = True
-    finally:
-        game.close(ok)
+    with_game(out_dir, display, body)
 
 
 @with_xvfb
 def held_f12_saves_numbered_shots(out_dir, display):
-    game = Game(out_dir, display=display)
-    ok = False
-    try:
+    def body(game):
         game.start()
         game.xdo("keydown", "F12")
         wait_for(lambda: len(game.shots()) >= 3, 5, "three screenshots")
@@ -54,16 +48,13 @@ def held_f12_saves_numbered_shots(out_dir, display):
         game.press("Escape")
         if game.wait_exit(5) != 0:
             raise ScenarioFailed("bad exit status")
-        ok = True
-    finally:
-        game.close(ok)
+    with_game(out_dir, display, body)
 
 
 def no_display_says_so_and_keeps_the_record(out_dir):
     record = [0x03, 0x07, 0, 0, 0]
-    game = Game(out_dir, state=record, display=None)
-    ok = False
-    try:
+
+    def body(game):
         game.start(find_window=False)
         status = game.wait_exit(10)
         if status != 0:
@@ -73,9 +64,7 @@ def no_display_says_so_and_keeps_the_record(out_dir):
             raise ScenarioFailed("no clear message on stderr: %r" % game.stderr_text())
         if game.read_state() != bytes(record):
             raise ScenarioFailed("state.dat changed to %s" % game.read_state().hex())
-        ok = True
-    finally:
-        game.close(ok)
+    with_game(out_dir, None, body, state=record)
 
 
 if __name__ == "__main__":

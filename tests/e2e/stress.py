@@ -8,16 +8,14 @@ import signal
 import sys
 import time
 
-from harness import Game, ScenarioFailed, run, wait_for, with_xvfb
+from harness import ScenarioFailed, run, with_game, with_xvfb
 
 RECORD = bytes([0x00, 0x2A, 0, 0, 0])  # a window, city 42
 
 
 @with_xvfb
 def fifty_starts_keep_the_record(out_dir, display):
-    game = Game(out_dir, display=display, state=RECORD)
-    ok = False
-    try:
+    def body(game):
         for run_number in range(50):
             game.start()
             time.sleep(0.1)
@@ -27,18 +25,14 @@ def fifty_starts_keep_the_record(out_dir, display):
                 raise ScenarioFailed("run %d: exit status %d: %s" % (run_number, status, game.stderr_text()))
             if game.read_state() != RECORD:
                 raise ScenarioFailed("run %d: state.dat became %s" % (run_number, game.read_state().hex()))
-        ok = True
-    finally:
-        game.close(ok)
+    with_game(out_dir, display, body, state=RECORD)
 
 
 @with_xvfb
 def killed_at_random_moments(out_dir, display):
     rng = random.Random(20261215)
-    game = Game(out_dir, display=display, state=RECORD)
-    ok = False
-    seen = set()
-    try:
+
+    def body(game):
         for run_number in range(20):
             game.start()
             if rng.random() < 0.5:
@@ -50,16 +44,13 @@ def killed_at_random_moments(out_dir, display):
             game.proc.wait()
             game.xdo("keyup", "Escape")
             state = game.read_state()
-            seen.add(state)
             # Every run keeps the same record and flags, so "old" and "new" are
             # the same five bytes: anything else is a torn or lost file.
             if state != RECORD:
                 raise ScenarioFailed("run %d: state.dat is %s after SIGKILL" % (run_number, state.hex()))
         leftovers = [f for f in os.listdir(game.dir) if f.startswith("state.dat") and f != "state.dat"]
         print("    files beside state.dat after the kills: %s" % (leftovers or "none"))
-        ok = True
-    finally:
-        game.close(ok)
+    with_game(out_dir, display, body, state=RECORD)
 
 
 if __name__ == "__main__":

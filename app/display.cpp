@@ -181,7 +181,6 @@ void ScreenshotPath(const char* exePath, char* out, int size) {
   char name[16];
   for (int i = 0;; i++) {
     snprintf(name, sizeof name, "shot%04d.bmp", i);
-    snprintf(out, size, "%s", exePath);
     replace_filename(out, exePath, name, size);
     if (i == 9999 || !exists(out)) return;  // 9999 is overwritten when all exist
   }

@@ -1,6 +1,6 @@
 // The screens one by one: the attract cycle's frame numbers and its emblem,
 // the fire rule, flight endings and missile accounting, steering, the small
-// message screens, and what the aiming and title frames show.
+// message screens. What the frames look like is the golden frames' business.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -488,69 +488,6 @@ TEST_F(ControlsLayout, RowsLandWhereTheTableSays) {
   }
   for (int r = 0; r < 21; r++) EXPECT_GT(used[r], 0) << "row " << r + 1 << " drew nothing";
   EXPECT_EQ(CurrentMatrix, &MatrixStack[0]);
-}
-
-// ---- pictures ----
-
-struct Region {
-  int x0, y0, x1, y1;
-};
-
-int Count(BITMAP* page, Region r, int colour) {
-  int n = 0;
-  for (int y = r.y0; y <= r.y1; y++)
-    for (int x = r.x0; x <= r.x1; x++) {
-      int p = page->line[y][x];
-      n += (p & 63) != 0 && (p & 0xC0) == colour;
-    }
-  return n;
-}
-
-using Pictures = GameTest;
-
-TEST_F(Pictures, AimingScreen) {
-  srand(2024);
-  StartTitle();
-  Press(KEY_SPACE);
-  Frame();
-  Frames(101);  // the banner, then Space still held skips the fly-over
-  Release(KEY_SPACE);
-  ASSERT_NE(Active<CLaunchScreen>(), nullptr);
-  GlobalTimer = 4;  // the target in its red phase
-  clear_bitmap(Page);
-  ActiveContent()->Draw();
-  // Crosshair ticks: column 320, rows 161 to 224 above the centre.
-  EXPECT_GE(Count(Page, {319, 161, 321, 224}, ColourGreen), 60);
-  EXPECT_EQ(Count(Page, {316, 230, 324, 250}, ColourGreen), 0) << "the centre is left open";
-  // Readouts at the top: "Altitude" and "Distance" round rows 73 and 90.
-  EXPECT_GT(Count(Page, {200, 60, 440, 100}, ColourGreen), 200);
-  // "Missiles 3" starts at the left edge, round row 9.
-  EXPECT_GT(Count(Page, {0, 0, 220, 20}, ColourGreen), 50);
-  // The gauge on the right: green marks at rows 80 and 399, red level at the bottom.
-  EXPECT_GT(Count(Page, {478, 78, 499, 83}, ColourGreen), 10);
-  EXPECT_GT(Count(Page, {478, 397, 499, 402}, ColourRed), 10);
-  EXPECT_EQ(Count(Page, {478, 100, 499, 390}, ColourRed), 0) << "no charge yet";
-  // The target flashing red near the line of sight, the other buildings white.
-  EXPECT_GT(Count(Page, {200, 200, 440, 300}, ColourRed), 5);
-  EXPECT_GT(Count(Page, {0, 200, 639, 300}, ColourWhite), 50);
-  GlobalTimer = 0;
-  clear_bitmap(Page);
-  ActiveContent()->Draw();
-  EXPECT_EQ(Count(Page, {200, 200, 440, 300}, ColourRed), 0);
-  EXPECT_GT(Count(Page, {200, 200, 440, 300}, ColourGreen), 5) << "and green in the other phase";
-}
-
-TEST_F(Pictures, TitlePageShowsTheEmblem) {
-  StartTitle();
-  Active<CAttractScreen>()->FrameCount = 400;
-  clear_bitmap(Page);
-  ActiveContent()->Draw();
-  // The emblem at (0, -5, 10): round row 399 and column 320.
-  EXPECT_GT(Count(Page, {250, 330, 390, 470}, ColourBlue), 100);
-  EXPECT_GT(Count(Page, {250, 330, 390, 470}, ColourGreen), 50);
-  // "Highest city reached" in blue above the centre, the title in white.
-  EXPECT_GT(Count(Page, {100, 40, 540, 80}, ColourBlue), 200);
-  EXPECT_GT(Count(Page, {150, 200, 490, 280}, ColourWhite), 100);
 }
 
 }  // namespace

@@ -1,0 +1,361 @@
+// Golden frames: every screen drawn headless into an 8-bit page from fixed
+// state (frame counters, GlobalTimer, the random seed), compared byte for
+// byte with the PNG kept in tests/golden/. Each frame is also drawn a second
+// time through the plain form of Line3f, so a golden file can only ever hold
+// what the plain drawing rules give.
+//
+// After an intended change of the picture, rewrite the files with
+// tools/update_golden.sh and look at every changed image before committing.
+// A mismatch leaves <scene>-expected.png, -actual.png and -diff.png in
+// golden-failures/ of the build folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/display.h"
+#include "app/main_loop.h"
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/projection.h"
+#include "render/text.h"
+#include "screens/attract_screen.h"
+#include "screens/controls_screen.h"
+#include "screens/game_over_screen.h"
+#include "screens/game_screen.h"
+#include "screens/game_state.h"
+#include "screens/guide_screen.h"
+#include "screens/launch_screen.h"
+#include "screens/level_intro_screen.h"
+#include "screens/penalty_screen.h"
+#include "tests/game_support.h"
+#include "tests/png_image.h"
+#include "tests/reference_projection.h"
+#include "world/background.h"
+#include "world/buildings.h"
+#include "world/city_map.h"
+
+namespace {
+
+// ---- what each scene needs ----
+
+// A city as CGameScreen::Enter makes it: the scenery turned, then the map.
+void SeedCity(unsigned int seed, int round) {
+  srand(seed);
+  Round = round;
+  RandomiseBackground();
+  City.Setup(round);
+}
+
+struct Plot {
+  CMap::Node* Node;
+  float X, Z;  // world centre of its building
+};
+
+void CollectPlots(CMap::Node* node, float x1, float z1, float x2, float z2, std::vector<Plot>& out) {
+  if (node->Children) {
+    for (int q = 3; q >= 0; q--)
+      CollectPlots(&node->Children[q], GetX1(q, x1, x2), GetY1(q, z1, z2), GetX2(q, x1, x2), GetY2(q, z1, z2),
+                   out);
+  } else if (node->Building) {
+    out.push_back({node, 0.7f * (x1 + x2), 0.7f * (z1 + z2)});
+  }
+}
+
+std::vector<Plot> Plots() {
+  std::vector<Plot> plots;
+  CollectPlots(City.Root, -128, -128, 128, 128, plots);
+  return plots;
+}
+
+// Strikes the n buildings nearest the target (the target itself spared) with
+// a straight drop through their centres, as a missile would.
+void RubbleNearTarget(int n) {
+  std::vector<Plot> plots = Plots();
+  for (int k = 0; k < n; k++) {
+    Plot* nearest = nullptr;
+    float best = 1e9f;
+    for (Plot& p : plots) {
+      float d = std::hypot(p.X - City.TargetX, p.Z - City.TargetZ);
+      if (p.Node->IsTarget || p.Node->Building == GetBuilding(BuildingRubble) || d >= best) continue;
+      best = d;
+      nearest = &p;
+    }
+    ASSERT_NE(nearest, nullptr);
+    const float top[3] = {nearest->X, 300, nearest->Z}, below[3] = {nearest->X, -1, nearest->Z};
+    ASSERT_EQ(City.GetHit(top, below), HitBuilding);
+  }
+}
+
+void ExpectAllShapes() {
+  bool seen[4] = {};
+  for (const Plot& p : Plots())
+    for (int s = 0; s < 4; s++) seen[s] = seen[s] || p.Node->Building == GetBuilding(s);
+  EXPECT_TRUE(seen[BuildingBox] && seen[BuildingTower] && seen[BuildingSpire]) << "the city lacks a shape";
+  EXPECT_TRUE(seen[BuildingRubble]) << "the city shows no rubble";
+}
+
+// ---- the scenes ----
+
+void TitleAt(int frame) {
+  HighRound = 12;
+  CAttractScreen title;
+  title.FrameCount = frame;
+  title.Draw();
+}
+
+void FontSheet() {
+  // Every glyph, placed centred, left and right, in each colour; lower case
+  // and characters without a glyph only advance.
+  const struct {
+    int colour, placing;
+    float x, y;
+    const char* text;
+  } rows[] = {
+      {ColourWhite, TextCentre, 0, 5, " !\"#$%&'()*+,-./0123"},
+      {ColourRed, TextLeft, -10, 2.5f, "456789:;<=>?@ABCDEFG"},
+      {ColourGreen, TextRight, 10, 0, "HIJKLMNOPQRSTUVWXYZ"},
+      {ColourBlue, TextCentre, 0, -2.5f, "quarvex [~] %d"},
+  };
+  for (const auto& r : rows) {
+    SetColour(r.colour);
+    alPushMatrix();
+    alTranslatef(r.x, r.y, 14);
+    WriteText(r.placing, r.text, 1234);
+    alPopMatrix();
+  }
+}
+
+void Controls() {
+  CControlsScreen controls;
+  controls.Draw();
+}
+
+void Banner(int round, int frame, int bonus) {
+  Round = round;
+  Bonus = bonus;
+  CGameScreen game;  // its constructor starts a new game: set Round after it
+  Round = round;
+  game.FrameCount = frame;
+  game.Draw();
+}
+
+void FlyOver(int frame) {
+  SeedCity(7, 3);
+  CLevelIntroScreen intro;
+  intro.FrameCount = frame;
+  intro.Draw();
+}
+
+void Aiming() {
+  SeedCity(7, 3);
+  BuildLaunchView();
+  ClearKeys();
+  CLaunchScreen aim;
+  key[KEY_DOWN] = 1;  // nose up 6 degrees
+  for (int f = 0; f < 24; f++) aim.Update();
+  key[KEY_DOWN] = 0;
+  key[KEY_LEFT] = 1;  // 3 degrees to the left
+  for (int f = 0; f < 12; f++) aim.Update();
+  key[KEY_LEFT] = 0;
+  aim.Power = 0.5f;
+  NumMissiles = 3;
+  aim.Draw();
+}
+
+void Flight() {
+  SeedCity(7, 3);
+  RubbleNearTarget(3);
+  ExpectAllShapes();
+  BuildLaunchView();
+  memcpy(PlayerView, LaunchView, sizeof PlayerView);
+  // Two thirds of the way in, 60 up, diving 25 degrees at the target.
+  PlayerView[12] = City.TargetX + (PlayerView[12] - City.TargetX) * 0.35f;
+  PlayerView[14] = City.TargetZ + (PlayerView[14] - City.TargetZ) * 0.35f;
+  PlayerView[13] = 60.0f;
+  alRotateMatrix(PlayerView, -25.0f, PlayerView[0], PlayerView[1], PlayerView[2]);
+  NumMissiles = 2;
+  CGuideScreen flight;
+  flight.Draw();
+}
+
+void Penalty(int frame) {
+  CPenaltyScreen penalty;
+  penalty.FrameCount = frame;
+  penalty.Draw();
+}
+
+void GameOver(int frame) {
+  Round = 7;
+  CGameOverScreen over;
+  over.FrameCount = frame;
+  over.Draw();
+}
+
+struct Scene {
+  const char* Name;
+  int Width, Height;
+  unsigned int Timer;  // GlobalTimer: the pulse row and the flashing
+  std::function<void()> Draw;
+};
+
+const Scene Scenes[] = {
+    {"title-spin-in-45", 640, 480, 45, [] { TitleAt(45); }},
+    {"title-spin-in-90", 640, 480, 90, [] { TitleAt(90); }},
+    {"title-page-400", 640, 480, 400, [] { TitleAt(400); }},
+    {"title-page-400-1024", 1024, 768, 400, [] { TitleAt(400); }},
+    {"title-page-870", 640, 480, 870, [] { TitleAt(870); }},
+    {"crawl-1400", 640, 480, 1400, [] { TitleAt(1400); }},
+    {"crawl-3790", 640, 480, 3790, [] { TitleAt(3790); }},
+    {"font", 640, 480, 127, FontSheet},
+    {"controls", 640, 480, 60, Controls},
+    {"controls-1024", 1024, 768, 60, Controls},
+    {"city-banner-0", 640, 480, 200, [] { Banner(1, 0, 0); }},
+    {"city-banner-60-great-shot", 640, 480, 260, [] { Banner(2, 60, 1); }},
+    {"city-banner-90", 640, 480, 290, [] { Banner(12, 90, 0); }},
+    {"flyover-0", 640, 480, 300, [] { FlyOver(0); }},
+    {"flyover-125", 640, 480, 425, [] { FlyOver(125); }},
+    {"flyover-125-1024", 1024, 768, 425, [] { FlyOver(125); }},
+    {"flyover-249", 640, 480, 551, [] { FlyOver(249); }},
+    {"aiming", 640, 480, 4, Aiming},
+    {"aiming-1024", 1024, 768, 4, Aiming},
+    {"flight", 640, 480, 100, Flight},
+    {"flight-1024", 1024, 768, 96, Flight},
+    {"penalty-0", 640, 480, 700, [] { Penalty(0); }},
+    {"penalty-49", 640, 480, 749, [] { Penalty(49); }},
+    {"game-over-60", 640, 480, 900, [] { GameOver(60); }},
+};
+
+// ---- drawing twice and comparing ----
+
+struct ReferenceLine {
+  float a[3], b[3];  // carried through the current matrix
+  int colour;
+};
+std::vector<ReferenceLine> ReferenceLines;
+
+void NoteReferenceLine(const float* a, const float* b) {
+  ReferenceLine l;
+  apply_matrix_f(CurrentMatrix, a[0], a[1], a[2], &l.a[0], &l.a[1], &l.a[2]);
+  apply_matrix_f(CurrentMatrix, b[0], b[1], b[2], &l.b[0], &l.b[1], &l.b[2]);
+  l.colour = CurrentColour;
+  ReferenceLines.push_back(l);
+}
+
+std::string GoldenPath(const char* name) { return std::string(QUARVEX_SOURCE_DIR "/tests/golden/") + name + ".png"; }
+
+// Black where both agree and are dark, the picture dimmed where they agree,
+// magenta where only the expected frame is lit, yellow where only the actual
+// one is, white where both are lit differently.
+std::vector<unsigned char> Difference(const IndexedImage& expected, const IndexedImage& actual) {
+  std::vector<unsigned char> rgb(expected.Pixels.size() * 3, 0);
+  for (size_t i = 0; i < expected.Pixels.size(); i++) {
+    unsigned char e = expected.Pixels[i], a = actual.Pixels[i];
+    unsigned char* out = &rgb[i * 3];
+    if (e == a) {
+      out[0] = out[1] = out[2] = static_cast<unsigned char>((e & 63) * 2);
+    } else if (a == 0) {
+      out[0] = 255, out[2] = 255;
+    } else if (e == 0) {
+      out[0] = 255, out[1] = 255;
+    } else {
+      out[0] = out[1] = out[2] = 255;
+    }
+  }
+  return rgb;
+}
+
+void KeepFailure(const char* name, const IndexedImage& expected, const IndexedImage& actual) {
+  std::string dir = QUARVEX_BINARY_DIR "/golden-failures";
+  mkdir(dir.c_str(), 0755);
+  std::string base = dir + "/" + name;
+  WriteIndexedPng(base + "-actual.png", actual, GamePalette);
+  if (expected.Width == actual.Width && expected.Height == actual.Height) {
+    WriteIndexedPng(base + "-expected.png", expected, GamePalette);
+    WriteRgbPng(base + "-diff.png", actual.Width, actual.Height, Difference(expected, actual));
+  }
+  ADD_FAILURE() << "scene " << name << ": the frame differs from " << GoldenPath(name) << "; see " << base
+                << "-expected.png, -actual.png and -diff.png";
+}
+
+class GoldenFrames : public GameTest {
+ protected:
+  BITMAP* Reference = nullptr;
+  void TearDown() override {
+    Line3fObserver = nullptr;
+    if (Reference) destroy_bitmap(Reference);
+    GameTest::TearDown();
+  }
+
+  // The scene as the game draws it, and the same lines through the plain form.
+  void DrawScene(const Scene& scene) {
+    UsePage(scene.Width, scene.Height);
+    if (Reference) destroy_bitmap(Reference);
+    Reference = create_bitmap_ex(8, scene.Width, scene.Height);
+    clear_bitmap(Reference);
+    delete City.Root;
+    City.Root = nullptr;
+    BackgroundRotation = 0;
+    Round = 0;
+    Bonus = 0;
+    NumMissiles = 0;
+    HighRound = 1;
+    ClearKeys();
+    GlobalTimer = scene.Timer;
+    SetColour(ColourWhite);
+
+    ReferenceLines.clear();
+    Line3fObserver = NoteReferenceLine;
+    scene.Draw();
+    Line3fObserver = nullptr;
+    ASSERT_EQ(CurrentMatrix, &MatrixStack[0]) << scene.Name << " left the matrix stack changed";
+
+    UseMemoryScreen(Reference);
+    int colour = CurrentColour;
+    alPushMatrix();
+    alLoadIdentity();
+    for (const ReferenceLine& l : ReferenceLines) {
+      SetColour(l.colour);
+      Line3fReference(l.a[0], l.a[1], l.a[2], l.b[0], l.b[1], l.b[2]);
+    }
+    alPopMatrix();
+    SetColour(colour);
+    UseMemoryScreen(Page);
+  }
+};
+
+TEST_F(GoldenFrames, EveryScreenAsThePlayerSeesIt) {
+  const bool rewrite = getenv("QUARVEX_UPDATE_GOLDEN") != nullptr;
+  for (const Scene& scene : Scenes) {
+    SCOPED_TRACE(scene.Name);
+    DrawScene(scene);
+    if (HasFatalFailure()) return;
+    IndexedImage actual = ImageOfPage(Page);
+    IndexedImage plain = ImageOfPage(Reference);
+    EXPECT_TRUE(actual.Pixels == plain.Pixels) << scene.Name << ": the game's drawing differs from the plain form";
+    EXPECT_GT(Lit(), 50) << scene.Name << " is nearly black";
+
+    if (rewrite) {
+      EXPECT_TRUE(WriteIndexedPng(GoldenPath(scene.Name), actual, GamePalette)) << GoldenPath(scene.Name);
+      continue;
+    }
+    IndexedImage expected;
+    std::string why;
+    if (!ReadIndexedPng(GoldenPath(scene.Name), expected, why)) {
+      ADD_FAILURE() << "scene " << scene.Name << ": " << why << " (tools/update_golden.sh makes it)";
+      KeepFailure(scene.Name, expected, actual);
+      continue;
+    }
+    if (expected.Width != actual.Width || expected.Height != actual.Height || expected.Pixels != actual.Pixels)
+      KeepFailure(scene.Name, expected, actual);
+  }
+}
+
+}  // namespace

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/screenshot.h"
+#include "app/video.h"
 #include "render/colour.h"
 
 BITMAP* Pages[2];
@@ -25,20 +27,20 @@ static int CopiedRight[MaxScreenRows];
 static bool CopiedAll;
 
 static void FollowMode() {
-  ScreenWidth = SCREEN_W;
-  ScreenHeight = SCREEN_H;
+  ScreenWidth = Video.ModeWidth();
+  ScreenHeight = Video.ModeHeight();
 }
 
 bool SetupScreen(int width, int height, bool fullScreen) {
   ShutdownScreen();
   CopiedAll = true;  // a new mode starts with a whole-page copy
   int card = fullScreen ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED;
-  int result = set_gfx_mode(card, width, height, 0, 0);
+  int result = Video.SetMode(card, width, height);
   FollowMode();
   if (result != 0) return false;
 
-  Pages[0] = create_video_bitmap(SCREEN_W, SCREEN_H);
-  Pages[1] = create_video_bitmap(SCREEN_W, SCREEN_H);
+  Pages[0] = Video.CreatePage(ScreenWidth, ScreenHeight);
+  Pages[1] = Video.CreatePage(ScreenWidth, ScreenHeight);
   if (Pages[0] && Pages[1]) {
     clear_bitmap(Pages[0]);
     clear_bitmap(Pages[1]);
@@ -49,7 +51,7 @@ bool SetupScreen(int width, int height, bool fullScreen) {
     if (Pages[i]) destroy_bitmap(Pages[i]);
     Pages[i] = nullptr;
   }
-  Pages[0] = create_bitmap(SCREEN_W, SCREEN_H);
+  Pages[0] = create_bitmap(ScreenWidth, ScreenHeight);
   if (!Pages[0]) return false;
   clear_bitmap(Pages[0]);
   CurrentScreen = Pages[0];
@@ -95,7 +97,7 @@ static void LitSpan(const unsigned char* row, int width, int& left, int& right) 
 // whole-page copy would leave it, for a fraction of the colour conversion
 // the library does on the way to the window.
 static void CopyToScreen(BITMAP* page) {
-  const int width = SCREEN_W, height = SCREEN_H;
+  const int width = ScreenWidth, height = ScreenHeight;
   if (height > MaxScreenRows) {  // not a mode the game sets: copy it all
     blit(page, screen, 0, 0, 0, 0, width, height);
     return;
@@ -135,7 +137,7 @@ static void CopyToScreen(BITMAP* page) {
 
 void SwapBuffer() {
   if (Pages[1]) {
-    show_video_bitmap(Pages[0]);
+    Video.ShowPage(Pages[0]);
     BITMAP* shown = Pages[0];
     Pages[0] = Pages[1];
     Pages[1] = shown;
@@ -173,29 +175,8 @@ bool HandleDisplayKeys(bool f2Pressed, bool enterPressed) {
   if (!f2Acted) FullScreen = !FullScreen;
   bool ok = SetModeFromFlags();
   if (!ok) ReportNoMode();
-  set_palette(GamePalette);
+  Video.ApplyPalette(GamePalette);
   return ok;
-}
-
-void ScreenshotPath(const char* exePath, char* out, int size) {
-  char name[16];
-  for (int i = 0;; i++) {
-    snprintf(name, sizeof name, "shot%04d.bmp", i);
-    replace_filename(out, exePath, name, size);
-    if (i == 9999 || !exists(out)) return;  // 9999 is overwritten when all exist
-  }
-}
-
-void SaveScreenshot() {
-  BITMAP* copy = create_bitmap(SCREEN_W, SCREEN_H);
-  if (!copy) return;
-  blit(CurrentScreen, copy, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-  char exe[512];
-  get_executable_name(exe, sizeof exe);
-  char path[512];
-  ScreenshotPath(exe, path, sizeof path);
-  save_bmp(path, copy, GamePalette);  // a failed save is not reported; the game goes on
-  destroy_bitmap(copy);
 }
 
 void UseMemoryScreen(BITMAP* page) {

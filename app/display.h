@@ -32,9 +32,5 @@ void ReportNoMode();         // "Unable to set base 640x480 resolution - ..."
 // Returns false when no mode at all could be set (the program must quit).
 bool HandleDisplayKeys(bool f2Pressed, bool enterPressed);
 
-// Screenshots beside the executable: the first free shot%04d.bmp, up to 9999.
-void ScreenshotPath(const char* exePath, char* out, int size);
-void SaveScreenshot();
-
 // Tests: draw into a memory page without any video mode.
 void UseMemoryScreen(BITMAP* page);

@@ -14,6 +14,7 @@
 #include "app/main_loop.h"
 #include "app/sound.h"
 #include "app/state_file.h"
+#include "app/video.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"
@@ -56,7 +57,7 @@ int RunQuarvex() {
   set_close_button_callback(QuitFunc);
   install_int_ex(TimerFunc, BPS_TO_TIMER(200));
   BuildPalette();
-  set_palette(GamePalette);
+  Video.ApplyPalette(GamePalette);
 
   ContentPointer = 0;
   GlobalTimer = 0;

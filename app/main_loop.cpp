@@ -7,6 +7,7 @@
 
 #include "app/content_stack.h"
 #include "app/display.h"
+#include "app/screenshot.h"
 
 std::atomic<int> TimeVar{0};
 std::atomic<int> Quit{0};
@@ -47,7 +48,11 @@ void DrawStep() {
   }
   ActiveContent()->Draw();
   ReleaseScreen();
-  if (key[KEY_F12] || key[KEY_F1]) SaveScreenshot();
+  if (key[KEY_F12] || key[KEY_F1]) {
+    SaveScreenshot();
+  } else {
+    ScreenshotKeysUp();
+  }
   SwapBuffer();
 }
 

@@ -1,77 +1,324 @@
-// Screenshot naming beside the executable and the display keys' flag rules
-// (with no graphics driver every mode fails, which is the fallback path).
+// The display rules without a video driver: the library's mode, page, flip
+// and palette calls are replaced by a recording stand-in that can refuse
+// modes. Also the screenshot's naming, folder and writing rules.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/content_stack.h"
 #include "app/display.h"
+#include "app/main_loop.h"
+#include "app/screenshot.h"
+#include "app/video.h"
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/projection.h"
 #include "tests/test_support.h"
 
 namespace {
 
+// ---- a stand-in for the video driver ----
+
+struct ModeRequest {
+  bool fullScreen;
+  int width, height;
+};
+std::vector<ModeRequest> Requests;
+std::vector<std::string> Calls;  // "mode", "palette", "show" in order
+int RefusedModes;                // how many of the next requests fail
+int ModeW, ModeH;
+std::vector<std::vector<unsigned char>> ShownPages;
+
+int FakeSetMode(int card, int width, int height) {
+  Requests.push_back({card == GFX_AUTODETECT, width, height});
+  Calls.push_back("mode");
+  if (RefusedModes > 0) {
+    RefusedModes--;
+    ModeW = ModeH = 0;
+    return -1;
+  }
+  ModeW = width;
+  ModeH = height;
+  return 0;
+}
+int FakeWidth() { return ModeW; }
+int FakeHeight() { return ModeH; }
+BITMAP* FakeCreatePage(int w, int h) { return create_bitmap_ex(8, w, h); }
+void FakeShowPage(BITMAP* page) {
+  Calls.push_back("show");
+  std::vector<unsigned char> bytes;
+  for (int y = 0; y < page->h; y++) bytes.insert(bytes.end(), page->line[y], page->line[y] + page->w);
+  ShownPages.push_back(bytes);
+}
+void FakeApplyPalette(const RGB* palette) {
+  EXPECT_EQ(palette, static_cast<const RGB*>(GamePalette));
+  Calls.push_back("palette");
+}
+
+class Display : public testing::Test {
+ protected:
+  void SetUp() override {
+    Video = {FakeSetMode, FakeWidth, FakeHeight, FakeCreatePage, FakeShowPage, FakeApplyPalette};
+    Requests.clear();
+    Calls.clear();
+    ShownPages.clear();
+    RefusedModes = 0;
+    ModeW = ModeH = 0;
+  }
+  void TearDown() override {
+    ShutdownScreen();
+    UseMemoryScreen(nullptr);
+    Video = LibraryVideo;
+  }
+};
+
+// The mode each pair of flags asks for, and the fallback after a refusal.
+TEST_F(Display, ModesAskedForByTheFlags) {
+  const struct {
+    bool fullScreen, highResolution;
+    int refused;
+    std::vector<ModeRequest> asked;
+    bool ok, fullScreenAfter;
+  } cases[] = {
+      {false, false, 0, {{false, 640, 480}}, true, false},
+      {false, true, 0, {{false, 640, 480}}, true, false},  // high resolution means nothing in a window
+      {true, false, 0, {{true, 640, 480}}, true, true},
+      {true, true, 0, {{true, 1024, 768}}, true, true},
+      {true, true, 1, {{true, 1024, 768}, {false, 640, 480}}, true, false},
+      {true, false, 1, {{true, 640, 480}, {false, 640, 480}}, true, false},
+      {true, true, 2, {{true, 1024, 768}, {false, 640, 480}}, false, false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    FullScreen = c.fullScreen;
+    HighResolution = c.highResolution;
+    RefusedModes = c.refused;
+    EXPECT_EQ(SetModeFromFlags(), c.ok);
+    ASSERT_EQ(Requests.size(), c.asked.size()) << c.fullScreen << c.highResolution << c.refused;
+    for (size_t i = 0; i < Requests.size(); i++) {
+      EXPECT_EQ(Requests[i].fullScreen, c.asked[i].fullScreen) << i;
+      EXPECT_EQ(Requests[i].width, c.asked[i].width) << i;
+      EXPECT_EQ(Requests[i].height, c.asked[i].height) << i;
+    }
+    EXPECT_EQ(FullScreen, c.fullScreenAfter);
+    EXPECT_EQ(HighResolution, c.highResolution) << "the fallback keeps the resolution flag";
+    if (c.ok) {
+      EXPECT_EQ(ScreenWidth, Requests.back().width);
+      ASSERT_NE(Pages[0], nullptr);
+      ASSERT_NE(Pages[1], nullptr) << "two pages: page flipping";
+      EXPECT_EQ(CurrentScreen, Pages[0]);
+    } else {
+      EXPECT_EQ(Pages[0], nullptr);
+    }
+  }
+}
+
+// The display keys, one table row per starting state and keys; the palette
+// goes back after every mode change, successful or not, and only then.
+TEST_F(Display, DisplayKeysAndThePalette) {
+  const struct {
+    const char* what;
+    bool fullScreen, highResolution, f2, enter;
+    int refused;
+    std::vector<ModeRequest> asked;
+    bool fullScreenAfter, highResolutionAfter, ok;
+  } cases[] = {
+      {"nothing pressed", true, true, false, false, 0, {}, true, true, true},
+      {"F2 in a window", false, false, true, false, 0, {}, false, false, true},
+      {"Enter in a window", false, false, false, true, 0, {{true, 640, 480}}, true, false, true},
+      {"Enter in a window, high resolution", false, true, false, true, 0, {{true, 1024, 768}}, true, true, true},
+      {"Enter in full screen 1024", true, true, false, true, 0, {{false, 640, 480}}, false, true, true},
+      {"F2 in full screen 640", true, false, true, false, 0, {{true, 1024, 768}}, true, true, true},
+      {"F2 in full screen 1024", true, true, true, false, 0, {{true, 640, 480}}, true, false, true},
+      {"F2 and Enter together", true, false, true, true, 0, {{true, 1024, 768}}, true, true, true},
+      {"1024 refused", true, false, true, false, 1, {{true, 1024, 768}, {false, 640, 480}}, false, true, true},
+      {"nothing at all", false, false, false, true, 2, {{true, 640, 480}, {false, 640, 480}}, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    FullScreen = c.fullScreen;
+    HighResolution = c.highResolution;
+    RefusedModes = c.refused;
+    EXPECT_EQ(HandleDisplayKeys(c.f2, c.enter), c.ok) << c.what;
+    EXPECT_EQ(FullScreen, c.fullScreenAfter) << c.what;
+    EXPECT_EQ(HighResolution, c.highResolutionAfter) << c.what;
+    ASSERT_EQ(Requests.size(), c.asked.size()) << c.what;
+    for (size_t i = 0; i < Requests.size(); i++) {
+      EXPECT_EQ(Requests[i].fullScreen, c.asked[i].fullScreen) << c.what << " request " << i;
+      EXPECT_EQ(Requests[i].width, c.asked[i].width) << c.what << " request " << i;
+      EXPECT_EQ(Requests[i].height, c.asked[i].height) << c.what << " request " << i;
+    }
+    std::vector<std::string> expected(c.asked.size(), "mode");
+    if (!c.asked.empty()) expected.push_back("palette");
+    EXPECT_EQ(Calls, expected) << c.what;
+  }
+}
+
+// ---- screenshots ----
+
 void Touch(const std::string& path) { WriteBytes(path, {0}); }
 
-TEST(Screenshot, TakesTheFirstFreeNumberBesideTheExecutable) {
+TEST(Screenshot, NamesTakenByAnythingAreSkipped) {
+  ResetScreenshotSearch();
   TempDir dir;
-  std::string exe = dir.File("quarvex");
-  char path[512];
-  ScreenshotPath(exe.c_str(), path, sizeof path);
-  EXPECT_EQ(std::string(path), dir.File("shot0000.bmp"));
+  EXPECT_EQ(NextScreenshotPath(dir.Path()), dir.File("shot0000.bmp"));
   Touch(dir.File("shot0000.bmp"));
-  Touch(dir.File("shot0001.bmp"));
+  mkdir(dir.File("shot0001.bmp").c_str(), 0755);                              // a directory
+  ASSERT_EQ(symlink("/nonexistent/elsewhere", dir.File("shot0002.bmp").c_str()), 0);  // a dangling link
+  Touch(dir.File("shot0004.bmp"));
+  EXPECT_EQ(NextScreenshotPath(dir.Path()), dir.File("shot0003.bmp"));
+  EXPECT_EQ(NextScreenshotPath(dir.Path()), dir.File("shot0003.bmp")) << "a name still free is offered again";
   Touch(dir.File("shot0003.bmp"));
-  ScreenshotPath(exe.c_str(), path, sizeof path);
-  EXPECT_EQ(std::string(path), dir.File("shot0002.bmp"));
+  EXPECT_EQ(NextScreenshotPath(dir.Path()), dir.File("shot0005.bmp"));
+  // The search goes on from where it ended rather than probing from 0.
+  remove(dir.File("shot0000.bmp").c_str());
+  EXPECT_EQ(NextScreenshotPath(dir.Path()), dir.File("shot0005.bmp"));
+  ResetScreenshotSearch();
+  EXPECT_EQ(NextScreenshotPath(dir.Path()), dir.File("shot0000.bmp"));
 }
 
 TEST(Screenshot, OverwritesShot9999WhenAllAreTaken) {
+  ResetScreenshotSearch();
   TempDir dir;
   for (int i = 0; i <= 9999; i++) {
     char name[16];
     snprintf(name, sizeof name, "shot%04d.bmp", i);
     Touch(dir.File(name));
   }
-  char path[512];
-  ScreenshotPath(dir.File("quarvex").c_str(), path, sizeof path);
-  EXPECT_EQ(std::string(path), dir.File("shot9999.bmp"));
+  EXPECT_EQ(NextScreenshotPath(dir.Path()), dir.File("shot9999.bmp"));
+  BITMAP* page = create_bitmap_ex(8, 4, 4);
+  clear_to_color(page, 77);
+  EXPECT_TRUE(WriteScreenshot(page, dir.File("shot9999.bmp")));
+  PALETTE palette;
+  BITMAP* back = load_bmp(dir.File("shot9999.bmp").c_str(), palette);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->line[3][3], 77);
+  destroy_bitmap(back);
+  destroy_bitmap(page);
 }
 
-TEST(DisplayKeys, F2InAWindowDoesNothing) {
-  FullScreen = false;
-  HighResolution = false;
-  EXPECT_TRUE(HandleDisplayKeys(true, false));
-  EXPECT_FALSE(FullScreen);
-  EXPECT_FALSE(HighResolution);
+TEST(Screenshot, FolderBesideTheExecutableOrTheWorkingOne) {
+  TempDir dir;
+  EXPECT_EQ(ScreenshotFolder(dir.File("quarvex")), dir.Path());
+  std::string deep = dir.Path();  // a folder path far longer than 512 bytes
+  for (int i = 0; i < 12; i++) {
+    deep += "/" + std::string(60, 'a' + i);
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  }
+  EXPECT_EQ(ScreenshotFolder(deep + "/quarvex"), deep);
+  ResetScreenshotSearch();
+  EXPECT_EQ(NextScreenshotPath(deep), deep + "/shot0000.bmp");
+  if (geteuid() != 0) {  // root may write anywhere; the installed-game test runs as another user
+    chmod(dir.Path().c_str(), 0555);
+    EXPECT_EQ(ScreenshotFolder(dir.File("quarvex")), ".");
+    chmod(dir.Path().c_str(), 0755);
+  }
 }
 
-TEST(DisplayKeys, NoKeysNoChange) {
-  FullScreen = true;
-  HighResolution = true;
-  EXPECT_TRUE(HandleDisplayKeys(false, false));
-  EXPECT_TRUE(FullScreen);
-  EXPECT_TRUE(HighResolution);
+TEST(Screenshot, NeverWritesThroughALinkNorOverAnything) {
+  TempDir dir, elsewhere;
+  ASSERT_EQ(symlink(elsewhere.File("stolen.bmp").c_str(), dir.File("shot0000.bmp").c_str()), 0);
+  BITMAP* page = create_bitmap_ex(8, 4, 4);
+  clear_bitmap(page);
+  EXPECT_FALSE(WriteScreenshot(page, dir.File("shot0000.bmp")));
+  struct stat st;
+  EXPECT_NE(lstat(elsewhere.File("stolen.bmp").c_str(), &st), 0) << "nothing written through the link";
+  EXPECT_TRUE(WriteScreenshot(page, dir.File("shot0001.bmp")));
+  EXPECT_EQ(ReadBytes(dir.File("shot0001.bmp"))[0], 'B');
+  // Nothing but the two names is left in the folder: no temporary files.
+  EXPECT_EQ(system(("test $(ls -A '" + dir.Path() + "' | wc -l) -eq 2").c_str()), 0);
+  destroy_bitmap(page);
 }
 
-TEST(DisplayKeys, AFailedModeFallsBackAndKeepsHighResolution) {
-  // No driver can set any mode here: full screen is cleared, the
-  // high-resolution flag survives, and the failure is reported.
-  FullScreen = false;
-  HighResolution = true;
-  EXPECT_FALSE(HandleDisplayKeys(false, true));
-  EXPECT_FALSE(FullScreen);
-  EXPECT_TRUE(HighResolution);
-  EXPECT_EQ(Pages[0], nullptr);
+TEST(Screenshot, AFailedSaveIsReportedOnceAndNotRetriedWhileHeld) {
+  TempDir dir;
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);  // should the folder fall back to the working one
+  // A "folder" that is really a file cannot take new files, even for root.
+  Touch(dir.File("file"));
+  ScreenshotExecutable = dir.File("file/quarvex");
+  ResetScreenshotSearch();
+  BITMAP* page = create_bitmap_ex(8, 8, 8);
+  clear_bitmap(page);
+  UseMemoryScreen(page);
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 5; frame++) SaveScreenshot();
+  std::string once = testing::internal::GetCapturedStderr();
+  ScreenshotKeysUp();
+  testing::internal::CaptureStderr();
+  SaveScreenshot();
+  std::string again = testing::internal::GetCapturedStderr();
+  ScreenshotExecutable.clear();
+  UseMemoryScreen(nullptr);
+  destroy_bitmap(page);
+  ASSERT_EQ(chdir(previous), 0);
+  size_t first = once.find("could not save the screenshot");
+  ASSERT_NE(first, std::string::npos) << once;
+  EXPECT_EQ(once.find("could not save", first + 1), std::string::npos) << "reported once: " << once;
+  EXPECT_NE(again.find("could not save the screenshot"), std::string::npos) << "tried again after a release";
 }
 
-TEST(DisplayKeys, F2AndEnterTogetherInFullScreenOnlyToggleResolution) {
-  FullScreen = true;
-  HighResolution = false;
-  HandleDisplayKeys(true, true);
-  // F2 acted, so Enter did not toggle full screen; the failed mode set then
-  // cleared it through the fallback, but the resolution flag changed.
-  EXPECT_TRUE(HighResolution);
+// A content whose frames differ: frame n lights a line at row 10 + n.
+class CFrameNumbers : public CContentBase {
+ public:
+  int Frame = 0;
+  int Update() override { return ContentStay; }
+  void Draw() override {
+    Frame++;
+    SetColour(ColourRed);
+    Line3f(-0.5f, 0.5f - Frame * 0.01f, 1, 0.5f, 0.5f - Frame * 0.01f, 1);
+  }
+};
+
+TEST_F(Display, TheScreenshotIsTheFrameJustDrawnBeforeTheFlip) {
+  TempDir dir;
+  ScreenshotExecutable = dir.File("quarvex");
+  ResetScreenshotSearch();
+  SetupPrimitives();
+  BuildPalette();
+  SetupMatrixStack();
+  GlobalTimer = 40;
+  FullScreen = HighResolution = false;
+  ASSERT_TRUE(SetModeFromFlags());
+  ASSERT_NE(Pages[1], nullptr);
+  ContentStack[0] = new CFrameNumbers();
+  ContentPointer = 0;
+  ClearKeys();
+  key[KEY_F12] = 1;
+  for (int frame = 0; frame < 3; frame++) DrawStep();
+  key[KEY_F12] = 0;
+  key[KEY_F1] = 1;
+  DrawStep();
+  key[KEY_F1] = 0;
+  DrawStep();  // no key: no shot
+  ClearContentStack();
+  ScreenshotExecutable.clear();
+
+  ASSERT_EQ(ShownPages.size(), 5u);
+  for (int shot = 0; shot < 5; shot++) {
+    char name[16];
+    snprintf(name, sizeof name, "shot%04d.bmp", shot);
+    PALETTE palette;
+    BITMAP* saved = load_bmp(dir.File(name).c_str(), palette);
+    if (shot == 4) {
+      EXPECT_EQ(saved, nullptr) << "a frame without F1 or F12 is not saved";
+      break;
+    }
+    ASSERT_NE(saved, nullptr) << name;
+    EXPECT_EQ(palette[64 + 63].r, 63) << "saved with the game palette";
+    std::vector<unsigned char> bytes;
+    for (int y = 0; y < saved->h; y++) bytes.insert(bytes.end(), saved->line[y], saved->line[y] + saved->w);
+    EXPECT_TRUE(bytes == ShownPages[shot]) << name << " is not the frame shown after it";
+    EXPECT_NE(bytes, std::vector<unsigned char>(bytes.size(), 0)) << name;
+    destroy_bitmap(saved);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "app/file_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+static mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+bool WriteTempBeside(const std::string& finalPath, const void* data, size_t size, unsigned int mode,
+                     std::string& tempPath) {
+  std::string pattern = FolderOf(finalPath) + "/.quarvex-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());  // O_CREAT | O_EXCL: a new file of ours, never a link
+  if (fd < 0) return false;
+  tempPath = name.data();
+  bool ok = fchmod(fd, static_cast<mode_t>(mode) & ~CurrentUmask()) == 0;
+  const char* bytes = static_cast<const char*>(data);
+  size_t done = 0;
+  while (ok && done < size) {
+    ssize_t n = write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (!ok) unlink(tempPath.c_str());
+  return ok;
+}

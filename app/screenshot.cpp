@@ -1,0 +1,121 @@
+#include "app/screenshot.h"
+
+#include <allegro.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/display.h"
+#include "app/file_write.h"
+#include "render/colour.h"
+
+std::string ScreenshotExecutable;
+
+static const int LastShot = 9999;
+static std::string SearchFolder;  // where the last search ran, and where it ended
+static int SearchFrom;
+static bool SaveFailed;  // since the keys went down
+
+std::string ScreenshotFolder(const std::string& exePath) {
+  std::string folder = FolderOf(exePath);
+  return access(folder.c_str(), W_OK) == 0 ? folder : std::string(".");
+}
+
+static std::string ShotName(const std::string& folder, int i) {
+  char name[16];
+  snprintf(name, sizeof name, "shot%04d.bmp", i);
+  return folder + "/" + name;
+}
+
+std::string NextScreenshotPath(const std::string& folder) {
+  if (folder != SearchFolder) {
+    SearchFolder = folder;
+    SearchFrom = 0;
+  }
+  struct stat st;
+  for (int i = SearchFrom;; i++) {
+    std::string path = ShotName(folder, i);
+    if (i == LastShot || (lstat(path.c_str(), &st) != 0 && errno == ENOENT)) {
+      SearchFrom = i;  // a name that stays free is offered again next time
+      return path;
+    }
+  }
+}
+
+void ResetScreenshotSearch() {
+  SearchFolder.clear();
+  SearchFrom = 0;
+}
+
+// save_bmp_pf writes into memory through this; only writing is needed.
+static int MemClose(void*) { return 0; }
+static int MemGetc(void*) { return EOF; }
+static int MemUngetc(int, void*) { return EOF; }
+static long MemRead(void*, long, void*) { return 0; }
+static int MemPutc(int c, void* user) {
+  static_cast<std::vector<unsigned char>*>(user)->push_back(static_cast<unsigned char>(c));
+  return c;
+}
+static long MemWrite(const void* p, long n, void* user) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(p);
+  static_cast<std::vector<unsigned char>*>(user)->insert(static_cast<std::vector<unsigned char>*>(user)->end(),
+                                                          bytes, bytes + n);
+  return n;
+}
+static int MemSeek(void*, int) { return -1; }
+static int MemEof(void*) { return 0; }
+static int MemError(void*) { return 0; }
+static const PACKFILE_VTABLE MemoryFile = {MemClose, MemGetc,  MemUngetc, MemRead, MemPutc,
+                                           MemWrite, MemSeek, MemEof,    MemError};
+
+bool WriteScreenshot(BITMAP* page, const std::string& path) {
+  std::vector<unsigned char> bytes;
+  PACKFILE* f = pack_fopen_vtable(&MemoryFile, &bytes);
+  if (!f) return false;
+  int result = save_bmp_pf(f, page, GamePalette);
+  pack_fclose(f);
+  if (result != 0) return false;
+  std::string temp;
+  if (!WriteTempBeside(path, bytes.data(), bytes.size(), 0666, temp)) return false;
+  bool placed;
+  if (path == ShotName(FolderOf(path), LastShot)) {
+    placed = rename(temp.c_str(), path.c_str()) == 0;  // replaces a link itself, never its target
+  } else {
+    placed = link(temp.c_str(), path.c_str()) == 0;  // fails if anything took the name meanwhile
+    unlink(temp.c_str());
+  }
+  if (!placed) unlink(temp.c_str());
+  return placed;
+}
+
+static std::string ExecutablePath() {
+  if (!ScreenshotExecutable.empty()) return ScreenshotExecutable;
+  std::vector<char> buffer(4096);
+  for (;;) {  // any length, not only what a fixed buffer holds
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) break;
+    if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<size_t>(n));
+    buffer.resize(buffer.size() * 2);
+  }
+  get_executable_name(buffer.data(), static_cast<int>(buffer.size()));
+  return buffer.data();
+}
+
+void SaveScreenshot() {
+  if (SaveFailed) return;  // not again while the keys stay held
+  BITMAP* copy = create_bitmap(ScreenWidth, ScreenHeight);
+  if (!copy) return;
+  blit(CurrentScreen, copy, 0, 0, 0, 0, ScreenWidth, ScreenHeight);
+  std::string path = NextScreenshotPath(ScreenshotFolder(ExecutablePath()));
+  if (!WriteScreenshot(copy, path)) {
+    SaveFailed = true;
+    fprintf(stderr, "quarvex: could not save the screenshot %s: %s\n", path.c_str(), strerror(errno));
+  }
+  destroy_bitmap(copy);
+}
+
+void ScreenshotKeysUp() { SaveFailed = false; }

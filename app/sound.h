@@ -17,6 +17,14 @@ constexpr int NumSoundEvents = 5;
 extern SAMPLE* Sounds[NumSoundEvents];  // owned here; null when not loaded
 extern int SoundEventCount[NumSoundEvents];  // events triggered, heard or not (for tests and tools)
 
+// How a sample is started and stopped: the library's play_sample (full
+// volume, centre, own speed, once) and stop_sample. Tests watch these.
+extern void (*PlaySampleCall)(SAMPLE* sample);
+extern void (*StopSampleCall)(SAMPLE* sample);
+void LibraryPlaySample(SAMPLE* sample);
+void LibraryStopSample(SAMPLE* sample);
+extern const char* const SoundFiles[NumSoundEvents];  // "sound/start.wav" ... by event
+
 void SetupSound();                 // any digital driver, then the five files under "sound/"
 void SetupSoundOn(int digiCard);   // the same with a chosen driver (tests use DIGI_NONE)
 void TriggerSoundEvent(int event); // plays once if loaded

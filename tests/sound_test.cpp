@@ -5,7 +5,10 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <vector>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +25,7 @@ class SoundTest : public testing::Test {
   char Previous[PATH_MAX];
   void SetUp() override { ASSERT_NE(getcwd(Previous, sizeof Previous), nullptr); }
   void TearDown() override {
+    UnwatchSamples();  // the test's records are gone by now
     ShutdownSound();
     remove_sound();
     ASSERT_EQ(chdir(Previous), 0);
@@ -60,6 +64,62 @@ TEST_F(SoundTest, NoSoundFolderAtAll) {
   rmdir(Dir.File("sound").c_str());
   SetupSoundOn(DIGI_NONE);
   for (int i = 0; i < NumSoundEvents; i++) EXPECT_EQ(Sounds[i], nullptr) << i;
+}
+
+// Each event's sample comes from its own file: five files of different
+// lengths, and the sample each event plays is the one of its file.
+TEST_F(SoundTest, EachEventLoadsAndPlaysItsOwnFile) {
+  const struct {
+    int event;
+    const char* file;
+    int frames;
+  } events[] = {{SoundStart, "start.wav", 101},
+                {SoundBonus, "bonus.wav", 202},
+                {SoundBounce, "bounce.wav", 303},
+                {SoundShot, "shot.wav", 404},
+                {SoundPulse, "pulse.wav", 505}};
+  Provide({});
+  for (const auto& e : events) WriteBytes(std::string("sound/") + e.file, Wav(8, e.frames));
+  std::vector<SAMPLE*> played, stopped;
+  WatchSamples(played, stopped);
+  SetupSoundOn(DIGI_NONE);
+  for (const auto& e : events) {
+    ASSERT_NE(Sounds[e.event], nullptr) << e.file;
+    EXPECT_EQ(Sounds[e.event]->len, static_cast<unsigned long>(e.frames)) << e.file;
+    played.clear();
+    TriggerSoundEvent(e.event);
+    ASSERT_EQ(played.size(), 1u) << e.file;
+    EXPECT_EQ(played[0]->len, static_cast<unsigned long>(e.frames)) << "event " << e.event << " played another file";
+  }
+  HaltSound();
+  ASSERT_EQ(stopped.size(), 5u);
+  for (int i = 0; i < 5; i++) EXPECT_EQ(stopped[i], Sounds[4 - i]) << "halted from index 4 down";
+}
+
+// Files that are not samples of ours are silent, as missing ones are, and
+// never stop the others from loading.
+TEST_F(SoundTest, BadFilesAreSilent) {
+  Provide({"bonus.wav"});
+  std::vector<unsigned char> huge = Wav(8, 1000);
+  huge.resize(17 * 1024 * 1024);
+  const struct {
+    const char* what;
+    const char* file;
+    std::vector<unsigned char> bytes;
+  } bad[] = {
+      {"an empty data chunk", "start.wav", Wav(8, 0)},
+      {"one byte of a 16-bit sample", "bounce.wav", Wav(16, 0, 1)},
+      {"over 16 MB", "shot.wav", huge},
+  };
+  for (const auto& b : bad) WriteBytes(std::string("sound/") + b.file, b.bytes);
+  ASSERT_EQ(mkfifo("sound/pulse.wav", 0644), 0);  // would block start-up for ever
+  SetupSoundOn(DIGI_NONE);
+  EXPECT_EQ(Sounds[SoundStart], nullptr) << bad[0].what;
+  EXPECT_EQ(Sounds[SoundBounce], nullptr) << bad[1].what;
+  EXPECT_EQ(Sounds[SoundShot], nullptr) << bad[2].what;
+  EXPECT_EQ(Sounds[SoundPulse], nullptr) << "a FIFO";
+  EXPECT_NE(Sounds[SoundBonus], nullptr) << "a good file beside them still loads";
+  TriggerSoundEvent(SoundStart);  // silent, harmless
 }
 
 TEST_F(SoundTest, NoDriverLeavesEverythingSilent) {

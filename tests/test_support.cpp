@@ -7,6 +7,7 @@
 
 #include "app/display.h"
 #include "app/main_loop.h"
+#include "app/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
@@ -92,6 +93,53 @@ void BuildTestCity(CMap& map) {
   map.TargetX = -89.6f;
   map.TargetZ = 89.6f;
   map.TargetScale = 128.0f / 3.0f;
+}
+
+std::vector<unsigned char> Wav(int bits, int frames, int dataBytes) {
+  int bytesPerFrame = bits / 8;
+  int data = dataBytes >= 0 ? dataBytes : frames * bytesPerFrame;
+  std::vector<unsigned char> w;
+  auto text = [&](const char* s) {
+    for (int i = 0; i < 4; i++) w.push_back(static_cast<unsigned char>(s[i]));
+  };
+  auto u32 = [&](unsigned v) {
+    for (int i = 0; i < 4; i++) w.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  auto u16 = [&](unsigned v) {
+    w.push_back(static_cast<unsigned char>(v));
+    w.push_back(static_cast<unsigned char>(v >> 8));
+  };
+  text("RIFF");
+  u32(36 + data);
+  text("WAVE");
+  text("fmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(22050);
+  u32(22050 * bytesPerFrame);
+  u16(bytesPerFrame);
+  u16(bits);
+  text("data");
+  u32(data);
+  for (int i = 0; i < data; i++) w.push_back(static_cast<unsigned char>(128 + (i % 7)));
+  return w;
+}
+
+static std::vector<SAMPLE*>* Played;
+static std::vector<SAMPLE*>* Stopped;
+static void RecordPlay(SAMPLE* s) { Played->push_back(s); }
+static void RecordStop(SAMPLE* s) { Stopped->push_back(s); }
+void WatchSamples(std::vector<SAMPLE*>& played, std::vector<SAMPLE*>& stopped) {
+  Played = &played;
+  Stopped = &stopped;
+  PlaySampleCall = RecordPlay;
+  StopSampleCall = RecordStop;
+}
+
+void UnwatchSamples() {
+  PlaySampleCall = LibraryPlaySample;
+  StopSampleCall = LibraryStopSample;
 }
 
 void ClearKeys() {

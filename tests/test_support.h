@@ -52,6 +52,15 @@ class CMap;
 // the building shapes set up.
 void BuildTestCity(CMap& map);
 
+// A mono PCM WAV of the given bits and frames; dataBytes overrides the size
+// of the data chunk.
+std::vector<unsigned char> Wav(int bits, int frames, int dataBytes = -1);
+
+// Records the samples the game starts and stops, in order, until UnwatchSamples.
+struct SAMPLE;
+void WatchSamples(std::vector<SAMPLE*>& played, std::vector<SAMPLE*>& stopped);
+void UnwatchSamples();
+
 void ClearKeys();  // every entry of the key array up
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> ReadBytes(const std::string& path);

@@ -4,14 +4,18 @@
 #include "app/game.h"
 
 #include <allegro.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "app/content_stack.h"
 #include "app/display.h"
 #include "app/main_loop.h"
+#include "app/process_guard.h"
 #include "app/sound.h"
 #include "app/state_file.h"
 #include "app/video.h"
@@ -24,13 +28,33 @@
 
 static const char* const StateFileName = "state.dat";
 
+// The save runs once, from the end of shut-down or, if the display is lost,
+// from whichever thread noticed; a second caller waits for the first.
+static std::atomic<int> SaveStage{0};  // 0 not yet, 1 under way, 2 done
+
+static void SaveState() {
+  int notYet = 0;
+  if (!SaveStage.compare_exchange_strong(notYet, 1)) {
+    while (SaveStage.load() != 2) usleep(1000);
+    return;
+  }
+  // However the program ends, the city reached in a game counts, exactly as
+  // when Escape leaves the game.
+  RaiseRecordForGameInProgress();
+  SavedState state = {FullScreen, HighResolution, HighRound};
+  std::string why;
+  if (!SaveStateFile(StateFileName, state, &why))
+    fprintf(stderr, "quarvex: %s was not saved: %s\n", StateFileName, why.c_str());
+  SaveStage.store(2);
+}
+
 int RunQuarvex() {
+  OpenStandardDescriptors();
+  HoldQuitSignals();
   if (allegro_init() != 0) {
-    // Without a display the library cannot start, and going on would crash
-    // in the keyboard driver. Nothing has been read, so nothing is written:
-    // the saved record stays exactly as it was.
-    fprintf(stderr, "quarvex: cannot start without a display (%s); nothing was changed\n",
-            allegro_error[0] ? allegro_error : "no X display could be opened");
+    // Going on would crash in the keyboard driver. Nothing has been read, so
+    // nothing is written: the saved record stays exactly as it was.
+    fprintf(stderr, "quarvex: cannot start: %s; nothing was changed\n", WhyNoStart(allegro_error));
     return 0;
   }
   install_keyboard();
@@ -38,10 +62,13 @@ int RunQuarvex() {
   srand(static_cast<unsigned int>(time(nullptr)));
 
   SavedState saved = {false, false, HighRound};
-  ReadStateFile(StateFileName, saved);
+  std::string why;
+  if (ReadStateFile(StateFileName, saved, &why) == StateFileUnreadable)
+    fprintf(stderr, "quarvex: %s; it will be left as it is\n", why.c_str());
   FullScreen = saved.FullScreen;
   HighResolution = saved.HighResolution;
   HighRound = saved.HighRound;
+  CatchDisplayLoss(SaveState);  // from here on there is something to save
 
   set_window_title("Quarvex");
   if (!SetModeFromFlags()) {
@@ -66,17 +93,17 @@ int RunQuarvex() {
   ContentStack[0]->Enter();
 
   ResetKeySamples();
+  CatchQuitSignals();  // one that came during start-up sets Quit now
   if (Quit.load() == 0) RunMainLoop();
 
-  if (Quit.load() != 0) ClearContentStack();  // without Exit
+  if (Quit.load() != 0) {
+    RaiseRecordForGameInProgress();  // before the game's contents go
+    ClearContentStack();             // without Exit
+  }
   ShutdownBackground();
   ShutdownBuildings();
   ShutdownSound();
   ShutdownScreen();
-
-  saved.FullScreen = FullScreen;
-  saved.HighResolution = HighResolution;
-  saved.HighRound = HighRound;
-  WriteStateFile(StateFileName, saved);
+  SaveState();
   return 0;
 }

@@ -19,7 +19,10 @@ int MissileAward(int round) {
 CGameScreen::CGameScreen() : FrameCount(0) {
   Round = 0;
   NumMissiles = 0;
+  GamesInProgress++;
 }
+
+CGameScreen::~CGameScreen() { GamesInProgress--; }
 
 void CGameScreen::Enter() {
   RandomiseBackground();
@@ -32,7 +35,7 @@ void CGameScreen::Enter() {
 
 void CGameScreen::Exit() {
   // Also runs when Escape unwinds the game, possibly twice; repeating it is harmless.
-  if (Round > HighRound) HighRound = Round;
+  RaiseRecord();
 }
 
 int CGameScreen::Update() {

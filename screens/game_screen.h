@@ -9,7 +9,7 @@ class CGameScreen : public CContentBase {
   int FrameCount;  // frames since the city began
 
   CGameScreen();   // a new game: Round and NumMissiles back to 0
-  ~CGameScreen() override {}
+  ~CGameScreen() override;
   int Update() override;
   void Draw() override;
   void Enter() override;

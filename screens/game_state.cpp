@@ -4,6 +4,15 @@ int Round;
 int NumMissiles;
 int Bonus;
 int HighRound = 1;
+int GamesInProgress;
 float LaunchView[16];
 float PlayerView[16];
 float PlayerVec[3];
+
+void RaiseRecord() {
+  if (Round > HighRound) HighRound = Round;
+}
+
+void RaiseRecordForGameInProgress() {
+  if (GamesInProgress > 0) RaiseRecord();
+}

@@ -8,6 +8,13 @@ extern int Round;          // current city number, 1 for the first city
 extern int NumMissiles;    // missiles left, the one in flight included
 extern int Bonus;          // the current flight has had no steering input
 extern int HighRound;      // highest city reached; 1 until read from "state.dat"
+extern int GamesInProgress;  // CGameScreen contents alive: a game is being played
 extern float LaunchView[16];  // launcher camera-to-world, column-major
 extern float PlayerView[16];  // missile camera-to-world
 extern float PlayerVec[3];    // missile velocity, world units per frame
+
+// The city reached counts for the record: HighRound rises to Round. Run when
+// a game's anchor stops being active, and once more at shut-down while a
+// game is in progress, however the program ends.
+void RaiseRecord();
+void RaiseRecordForGameInProgress();

@@ -1,9 +1,17 @@
-// "state.dat": the reading rules case by case, the round trip, and a write
-// that cannot complete leaving the old record intact.
+// "state.dat": the reading rules case by case, the round trip, a write that
+// cannot complete leaving the old record intact, records that cannot be read,
+// copies saving at once, and links.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/state_file.h"
 #include "tests/test_support.h"
@@ -81,10 +89,141 @@ TEST(StateFile, FailedWriteLeavesTheOldRecordIntact) {
   TempDir dir;
   std::string path = dir.File("state.dat");
   WriteBytes(path, {0x01, 0x2A, 0, 0, 0});
-  // A directory where the temporary file would go: it cannot be created.
-  mkdir((path + ".tmp").c_str(), 0755);
-  EXPECT_FALSE(WriteStateFile(path.c_str(), {false, false, 99}));
+  // No file may grow past 2 bytes: the new record cannot be written, even by root.
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = {2, old.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  std::string why;
+  bool written = WriteStateFile(path.c_str(), {false, false, 99}, &why);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(written);
+  EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
   EXPECT_EQ(ReadBytes(path), std::vector<unsigned char>({0x01, 0x2A, 0, 0, 0}));
+  EXPECT_EQ(system(("test $(ls -A '" + dir.Path() + "' | wc -l) -eq 1").c_str()), 0) << "no temporary file left";
+}
+
+// Something is there but cannot be read: it is never replaced, and the
+// reason is given.
+TEST(StateFile, AnUnreadableRecordIsNeverReplaced) {
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path);
+  } cases[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+      {"a folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); }},
+      {"a file without read rights", [](const std::string& p) {
+         WriteBytes(p, {0x00, 0x05, 0, 0, 0});
+         chmod(p.c_str(), 0200);
+       }},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.what) == "a file without read rights" && geteuid() == 0) continue;  // root reads anything
+    TempDir dir;
+    std::string path = dir.File("state.dat");
+    c.make(path);
+    SavedState s = {true, true, 5};
+    std::string why;
+    EXPECT_EQ(ReadStateFile(path.c_str(), s, &why), StateFileUnreadable) << c.what;
+    EXPECT_FALSE(s.FullScreen) << c.what;
+    EXPECT_EQ(s.HighRound, 5) << c.what;
+    EXPECT_FALSE(why.empty()) << c.what;
+    SavedState mine = {false, false, 1};
+    why.clear();
+    EXPECT_FALSE(SaveStateFile(path.c_str(), mine, &why)) << c.what;
+    EXPECT_FALSE(why.empty()) << c.what;
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0) << c.what;
+    EXPECT_FALSE(S_ISREG(st.st_mode) && st.st_size == 5 && ReadBytes(path)[1] == 1) << c.what << " was replaced";
+    if (S_ISREG(st.st_mode)) chmod(path.c_str(), 0644);
+  }
+  TempDir dir;
+  SavedState s = {true, true, 5};
+  EXPECT_EQ(ReadStateFile(dir.File("state.dat").c_str(), s), StateFileMissing);
+}
+
+// The save merges with what is on disk: the higher record wins, the display
+// flags are the saving copy's own.
+TEST(StateFile, TheSaveKeepsTheHigherRecord) {
+  const struct {
+    int onDisk, mine, saved;
+  } cases[] = {{9, 5, 9}, {5, 9, 9}, {7, 7, 7}, {-1, 3, 3}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string path = dir.File("state.dat");
+    ASSERT_TRUE(WriteStateFile(path.c_str(), {true, true, c.onDisk}));
+    SavedState mine = {true, false, c.mine};
+    ASSERT_TRUE(SaveStateFile(path.c_str(), mine));
+    EXPECT_EQ(mine.HighRound, c.saved);
+    SavedState back = {false, false, 0};
+    ReadStateFile(path.c_str(), back);
+    EXPECT_EQ(back.HighRound, c.saved) << c.onDisk << " and " << c.mine;
+    EXPECT_TRUE(back.FullScreen);
+    EXPECT_FALSE(back.HighResolution);
+  }
+}
+
+// Many copies quitting at the same moment: the record on disk ends as the
+// highest any of them had, whatever the order.
+TEST(StateFile, CopiesQuittingTogetherNeverLowerTheRecord) {
+  for (int round = 0; round < 5; round++) {
+    TempDir dir;
+    std::string path = dir.File("state.dat");
+    ASSERT_TRUE(WriteStateFile(path.c_str(), {false, false, 1}));
+    const int copies = 12;
+    std::vector<pid_t> children;
+    for (int i = 0; i < copies; i++) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        // Each copy's record keeps rising, as in a long game; the copies'
+        // last records differ, and only the highest may remain.
+        for (int k = 0; k < 30; k++) {
+          SavedState mine = {false, false, k * copies + i};
+          SaveStateFile(path.c_str(), mine);
+        }
+        _exit(0);
+      }
+      children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SavedState back = {false, false, 0};
+    ASSERT_EQ(ReadStateFile(path.c_str(), back), StateFileRead);
+    EXPECT_EQ(back.HighRound, 29 * copies + copies - 1) << "round " << round;
+  }
+}
+
+// Links: a record kept elsewhere through a link stays the one updated, the
+// link stays a link, a link to nothing is not followed, and no fixed
+// temporary name can be used to write elsewhere.
+TEST(StateFile, LinksLeadNoWriteAstray) {
+  TempDir dir, elsewhere;
+  std::string path = dir.File("state.dat");
+  std::string record = elsewhere.File("record.dat");
+  WriteBytes(record, {0x00, 0x04, 0, 0, 0});
+  ASSERT_EQ(symlink(record.c_str(), path.c_str()), 0);
+  ASSERT_EQ(symlink(elsewhere.File("victim").c_str(), (path + ".tmp").c_str()), 0);
+  SavedState mine = {true, false, 6};
+  ASSERT_TRUE(SaveStateFile(path.c_str(), mine));
+  struct stat st;
+  ASSERT_EQ(lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+  EXPECT_EQ(ReadBytes(record), std::vector<unsigned char>({0x01, 0x06, 0, 0, 0})) << "its target is updated";
+  EXPECT_NE(lstat(elsewhere.File("victim").c_str(), &st), 0) << "nothing written through state.dat.tmp";
+
+  TempDir other;
+  std::string dangling = other.File("state.dat");
+  ASSERT_EQ(symlink(elsewhere.File("missing.dat").c_str(), dangling.c_str()), 0);
+  std::string why;
+  EXPECT_FALSE(SaveStateFile(dangling.c_str(), mine, &why));
+  EXPECT_NE(why.find("link to nothing"), std::string::npos) << why;
+  EXPECT_NE(lstat(elsewhere.File("missing.dat").c_str(), &st), 0);
 }
 
 TEST(StateFile, ReplacingADirectoryFailsWithoutHarm) {
@@ -95,7 +234,7 @@ TEST(StateFile, ReplacingADirectoryFailsWithoutHarm) {
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);
+  EXPECT_EQ(system(("test $(ls -A '" + dir.Path() + "' | wc -l) -eq 1").c_str()), 0) << "no temporary file left";
 }
 
 }  // namespace

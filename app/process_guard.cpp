@@ -1,0 +1,73 @@
+#include "app/process_guard.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/main_loop.h"
+
+static const int QuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void OpenStandardDescriptors() {
+  for (int fd = 0; fd <= 2; fd++) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    // open takes the lowest free descriptor, which is this one.
+    int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
+}
+
+static sigset_t QuitSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : QuitSignals) sigaddset(&set, s);
+  return set;
+}
+
+void HoldQuitSignals() {
+  // Threads the library starts from now on inherit this mask, so the
+  // signals only ever reach the main thread.
+  sigset_t set = QuitSignalSet();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+static void OnQuitSignal(int) { Quit.store(1); }  // lock-free: safe in a handler
+
+void CatchQuitSignals() {
+  struct sigaction action = {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int s : QuitSignals) sigaction(s, &action, nullptr);
+  sigset_t set = QuitSignalSet();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // one that came meanwhile is handled now
+}
+
+static void (*SaveOnDisplayLoss)();
+
+// Xlib calls this on whichever thread found the connection gone, possibly
+// while the library's display lock is held; it must not return. So the
+// state is saved right here and the process ends without running the
+// library's exit handlers, which would use the dead display.
+static int OnDisplayLost(Display*) {
+  fprintf(stderr, "quarvex: the connection to the display was lost; saving and quitting\n");
+  if (SaveOnDisplayLoss) SaveOnDisplayLoss();
+  _exit(1);
+}
+
+void CatchDisplayLoss(void (*save)()) {
+  SaveOnDisplayLoss = save;
+  XSetIOErrorHandler(OnDisplayLost);
+}
+
+const char* WhyNoStart(const char* libraryError) {
+  if (libraryError && libraryError[0]) return libraryError;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return "no X display could be opened";
+  XCloseDisplay(display);
+  return "the library found no system driver it could start (is allegro.cfg right?)";
+}

@@ -9,9 +9,10 @@ tools/install_deps.sh test
 JOBS="$(nproc)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARVEX_SANITIZE=ON \
   -DQUARVEX_BENCH=OFF -DQUARVEX_E2E=OFF -DQUARVEX_FUZZ=OFF >/dev/null
-cmake --build build-asan --target quarvex_tests -j"$JOBS"
+cmake --build build-asan --target quarvex_tests quarvex -j"$JOBS"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUARVEX_BENCH=ON -DQUARVEX_TESTS=ON -DQUARVEX_E2E=ON \
-  -DQUARVEX_FUZZ=ON -DQUARVEX_SANITIZED_TESTS="$PWD/build-asan/quarvex_tests"
+  -DQUARVEX_FUZZ=ON -DQUARVEX_SANITIZED_TESTS="$PWD/build-asan/quarvex_tests" \
+  -DQUARVEX_SANITIZED_OUT="$PWD/build-asan/out"
 cmake --build build -j"$JOBS"
 cd build
 ctest --output-on-failure -j2

@@ -51,10 +51,16 @@ static void SaveState() {
 int RunQuarvex() {
   OpenStandardDescriptors();
   HoldQuitSignals();
-  if (allegro_init() != 0) {
-    // Going on would crash in the keyboard driver. Nothing has been read, so
-    // nothing is written: the saved record stays exactly as it was.
-    fprintf(stderr, "quarvex: cannot start: %s; nothing was changed\n", WhyNoStart(allegro_error));
+  bool started = allegro_init() == 0;
+  // A configuration can also pick the library's "none" system driver, which
+  // starts but has no timer, keyboard or display: the game cannot run on it.
+  bool usable = started && system_driver && system_driver->id != SYSTEM_NONE;
+  if (!usable) {
+    // Going on would crash in the timer or keyboard driver. Nothing has been
+    // read, so nothing is written: the saved record stays exactly as it was.
+    fprintf(stderr, "quarvex: cannot start: %s; nothing was changed\n",
+            started ? "the library's configuration chose its \"none\" system driver (is allegro.cfg right?)"
+                    : WhyNoStart(allegro_error));
     return 0;
   }
   install_keyboard();

@@ -64,10 +64,21 @@ class Xvfb:
                 self.proc.kill()
 
 
+CLOSE = """
+import sys
+from Xlib import X, display, protocol
+d = display.Display()
+w = d.create_resource_object("window", int(sys.argv[1]))
+protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WINDOW")
+event = protocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+w.send_event(event, event_mask=X.NoEventMask)
+d.flush()
+"""
+
 class Game:
     """The game in a fresh copy of the output folder."""
 
-    def __init__(self, out_dir, state=None, sound=True, display=None, keep=False):
+    def __init__(self, out_dir, state=None, sound=True, display=None, keep=False, user=None):
         self.dir = tempfile.mkdtemp(prefix="quarvex-e2e-")
         shutil.copy2(os.path.join(out_dir, "quarvex"), self.dir)
         if sound and os.path.isdir(os.path.join(out_dir, "sound")):
@@ -77,6 +88,10 @@ class Game:
                 f.write(bytes(state))
         self.display = display
         self.keep = keep
+        self.user = user  # a uid to run as (root can run the game as somebody else)
+        self.other_windows = []  # windows of other copies already running on the display
+        if user is not None:
+            os.chmod(self.dir, 0o777)
         self.proc = None
         self.window = None
         self.stderr_path = os.path.join(self.dir, "stderr.txt")
@@ -92,10 +107,13 @@ class Game:
             env["DISPLAY"] = self.display
         return env
 
-    def start(self, find_window=True):
+    def start(self, find_window=True, command=None):
         self.stderr = open(self.stderr_path, "wb")
         self.started = time.monotonic()
-        self.proc = subprocess.Popen(["./quarvex"], cwd=self.dir, env=self.env(),
+        command = command or ["./quarvex"]
+        if self.user is not None:
+            command = ["setpriv", "--reuid=%d" % self.user, "--regid=%d" % self.user, "--clear-groups"] + command
+        self.proc = subprocess.Popen(command, cwd=self.dir, env=self.env(),
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=self.stderr)
         if find_window:
@@ -109,7 +127,7 @@ class Game:
                                  % (self.proc.returncode, self.stderr_text()))
         r = subprocess.run(["xdotool", "search", "--name", "^Quarvex$"], env=self.env(),
                            capture_output=True, text=True)
-        ids = r.stdout.split()
+        ids = [i for i in r.stdout.split() if i not in self.other_windows]
         return ids[0] if ids else None
 
     def xdo(self, *args):
@@ -134,6 +152,14 @@ class Game:
         self.xdo("keydown", name)
         time.sleep(hold)
         self.xdo("keyup", name)
+
+    def close_window(self):
+        """The window manager's close button: WM_DELETE_WINDOW sent to the window."""
+        subprocess.run([sys.executable, "-c", CLOSE, self.window], env=self.env(), check=True)
+
+    def kill_client(self):
+        """What xkill does: the X server drops the game's connection."""
+        self.xdo("windowkill", self.window)
 
     def shots(self):
         return sorted(f for f in os.listdir(self.dir) if f.startswith("shot") and f.endswith(".bmp"))

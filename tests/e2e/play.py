@@ -167,24 +167,12 @@ def display_keys(out_dir, display):
     with_game(out_dir, display, body)
 
 
-CLOSE = """
-import sys
-from Xlib import X, display, protocol
-d = display.Display()
-w = d.create_resource_object("window", int(sys.argv[1]))
-protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WINDOW")
-event = protocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-w.send_event(event, event_mask=X.NoEventMask)
-d.flush()
-"""
-
-
 @with_xvfb
 def close_button(out_dir, display):
     def body(game):
         game.start()
         time.sleep(0.5)
-        subprocess.run([sys.executable, "-c", CLOSE, game.window], env=game.env(), check=True)
+        game.close_window()
         status = game.wait_exit(10)
         check(status == 0, "exit status %s" % status)
         check(game.read_state() == bytes([0, 1, 0, 0, 0]), "state.dat written: %s" % game.read_state().hex())

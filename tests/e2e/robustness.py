@@ -1,0 +1,269 @@
+"""The real binary where things go wrong around it: a record it cannot read,
+the X server dying or dropping it, two copies in one folder, stderr closed,
+signals at any moment, FIFOs and huge files where files should be, links that
+lead elsewhere, awkward screenshot names and folders, the window closed in
+the middle of a game, and a library configuration naming a driver that does
+not exist. Each case keeps the record, does not hang and does not crash; the
+intermittent ones run several times. When the game is built with the
+sanitizers, any report in its stderr fails the case."""
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+from harness import Game, ScenarioFailed, Xvfb, run, wait_for, with_game, with_xvfb
+
+ZERO = bytes([0, 0, 0, 0, 0])      # record 0: the first city of a game raises it
+AFTER_CITY_1 = bytes([0, 1, 0, 0, 0])
+RECORD_5 = bytes([0, 5, 0, 0, 0])
+NOBODY = 65534
+
+
+def check(condition, what):
+    if not condition:
+        raise ScenarioFailed(what)
+
+
+def clean_stderr(game):
+    text = game.stderr_text()
+    for report in ("AddressSanitizer", "LeakSanitizer", "runtime error:", "Segmentation fault"):
+        check(report not in text, "a sanitizer or crash report: %s" % text[-2000:])
+
+
+def finish(game, expected_status=0, timeout=10):
+    status = game.wait_exit(timeout)
+    check(status == expected_status, "exit status %s, not %s: %s" % (status, expected_status, game.stderr_text()))
+    clean_stderr(game)
+
+
+def quit_with_escape(game):
+    game.press("Escape")
+    finish(game)
+
+
+def into_a_game(game):
+    """Space on the title: city 1 begins."""
+    time.sleep(0.3)
+    game.press("space")
+    time.sleep(0.4)
+
+
+def state_is(game, expected, what):
+    state = game.read_state()
+    check(state == expected, "%s: state.dat is %s, not %s" % (what, state.hex(), expected.hex()))
+
+
+@with_xvfb
+def an_unreadable_record_is_kept(out_dir, display):
+    # Root reads anything, so root plays as nobody; others take the right away from themselves.
+    user = NOBODY if os.geteuid() == 0 else None
+
+    def body(game):
+        os.chmod(game.state_path, 0o200)
+        game.start()
+        into_a_game(game)
+        game.press("Escape")
+        quit_with_escape(game)
+        os.chmod(game.state_path, 0o600)
+        state_is(game, RECORD_5, "after a run that could not read it")
+        check("not saved" in game.stderr_text(), "no word on stderr: %r" % game.stderr_text())
+    with_game(out_dir, display, body, state=RECORD_5, user=user)
+
+
+def the_display_lost(out_dir):
+    """The server killed, or the game's connection dropped as xkill does, in the
+    middle of a game: the city reached is saved and the game ends with status 1."""
+    for attempt in range(6):
+        server = Xvfb()
+        try:
+            def body(game):
+                game.start()
+                into_a_game(game)
+                if attempt % 2:
+                    game.kill_client()
+                else:
+                    server.proc.kill()
+                finish(game, expected_status=1)
+                check("connection to the display was lost" in game.stderr_text(), "no message")
+                state_is(game, AFTER_CITY_1, "attempt %d" % attempt)
+            with_game(out_dir, server.display, body, state=ZERO)
+        finally:
+            server.close()
+
+
+@with_xvfb
+def two_copies_never_lower_the_record(out_dir, display):
+    def body(first):
+        for attempt in range(3):
+            with open(first.state_path, "wb") as f:
+                f.write(ZERO)
+            first.other_windows = []  # window numbers of quit copies are given out again
+            first.start()
+            second = Game(out_dir, display=display)
+            second.dir, second.stderr_path = first.dir, os.path.join(first.dir, "stderr2.txt")
+            second.other_windows = [first.window]
+            second.start()
+            first.other_windows = [second.window]
+            first.focus()
+            into_a_game(first)                  # city 1 in the first copy
+            first.press("Escape")               # back to its title: the record is 1
+            quit_with_escape(first)
+            second.focus()
+            quit_with_escape(second)            # the second copy quits later, with its older record
+            state_is(first, AFTER_CITY_1, "attempt %d" % attempt)
+    with_game(out_dir, display, body)
+
+
+@with_xvfb
+def stderr_closed(out_dir, display):
+    def body(game):
+        game.start(command=["sh", "-c", "exec ./quarvex 2>&-"])
+        wait_for(lambda: game.screenshot().lit() > 0, 5, "the title to be drawn", interval=0.1)
+        quit_with_escape(game)
+    with_game(out_dir, display, body)
+
+
+@with_xvfb
+def signals_end_it_like_the_close_button(out_dir, display):
+    def body(game):
+        for attempt, sig in enumerate([signal.SIGTERM, signal.SIGINT, signal.SIGHUP] * 2):
+            with open(game.state_path, "wb") as f:
+                f.write(ZERO)
+            game.start()
+            into_a_game(game)
+            game.proc.send_signal(sig)
+            finish(game)
+            state_is(game, AFTER_CITY_1, "after %s" % signal.Signals(sig).name)
+        rng = random.Random(1216)
+        for attempt in range(8):  # during start-up
+            with open(game.state_path, "wb") as f:
+                f.write(RECORD_5)
+            game.start(find_window=False)
+            time.sleep(rng.uniform(0.05, 0.3))
+            game.proc.send_signal(signal.SIGTERM if attempt % 2 else signal.SIGINT)
+            finish(game)
+            state_is(game, RECORD_5, "a signal during start-up, attempt %d" % attempt)
+    with_game(out_dir, display, body)
+
+
+@with_xvfb
+def fifos_do_not_hang_it(out_dir, display):
+    for name in ("state.dat", "sound/start.wav"):
+        def body(game):
+            if os.path.exists(os.path.join(game.dir, name)):
+                os.remove(os.path.join(game.dir, name))
+            os.mkfifo(os.path.join(game.dir, name))
+            game.start()
+            quit_with_escape(game)
+            check(not os.path.isfile(os.path.join(game.dir, name)), "%s was replaced" % name)
+        with_game(out_dir, display, body)
+
+
+@with_xvfb
+def a_huge_sample_is_skipped(out_dir, display):
+    def body(game):
+        with open(os.path.join(game.dir, "sound", "bonus.wav"), "r+b") as f:
+            f.truncate(2 << 30)  # 2 GiB, sparse
+        started = time.monotonic()
+        game.start()
+        check(time.monotonic() - started < 5, "start-up took %.1fs" % (time.monotonic() - started))
+        into_a_game(game)
+        game.press("Escape")
+        quit_with_escape(game)
+    with_game(out_dir, display, body)
+
+
+@with_xvfb
+def links_lead_no_write_astray(out_dir, display):
+    elsewhere = __import__("tempfile").mkdtemp(prefix="quarvex-elsewhere-")
+    try:
+        record = os.path.join(elsewhere, "record.dat")
+        with open(record, "wb") as f:
+            f.write(ZERO)
+
+        def body(game):
+            os.remove(game.state_path)
+            os.symlink(record, game.state_path)
+            os.symlink(os.path.join(elsewhere, "victim"), game.state_path + ".tmp")
+            os.symlink(os.path.join(elsewhere, "stolen.bmp"), os.path.join(game.dir, "shot0000.bmp"))
+            game.start()
+            game.screenshot()
+            check(os.path.isfile(os.path.join(game.dir, "shot0001.bmp")), "the shot took the next free name")
+            into_a_game(game)
+            game.press("Escape")
+            quit_with_escape(game)
+            check(os.path.islink(game.state_path), "state.dat is still a link")
+            with open(record, "rb") as f:
+                check(f.read() == AFTER_CITY_1, "the record it links to was updated")
+            for name in ("victim", "stolen.bmp"):
+                check(not os.path.exists(os.path.join(elsewhere, name)), "%s was written elsewhere" % name)
+        with_game(out_dir, display, body, state=ZERO)
+    finally:
+        shutil.rmtree(elsewhere, ignore_errors=True)
+
+
+@with_xvfb
+def awkward_screenshot_folders(out_dir, display):
+    def directory_in_the_way(game):
+        os.mkdir(os.path.join(game.dir, "shot0000.bmp"))
+        game.start()
+        game.screenshot()
+        check(os.path.isfile(os.path.join(game.dir, "shot0001.bmp")), "the shot went to shot0001.bmp")
+        quit_with_escape(game)
+    with_game(out_dir, display, directory_in_the_way)
+
+    def a_long_folder_path(game):
+        deep = game.dir
+        while len(deep) < 600:
+            deep = os.path.join(deep, "a-rather-long-folder-name-for-a-game")
+        os.makedirs(deep)
+        for name in ("quarvex", "sound"):
+            shutil.move(os.path.join(game.dir, name), os.path.join(deep, name))
+        top = game.dir
+        game.dir, game.stderr_path = deep, os.path.join(top, "stderr.txt")
+        try:
+            game.start()
+            game.screenshot()
+            check(os.path.isfile(os.path.join(deep, "shot0000.bmp")), "the shot is beside the game")
+            check(not [f for f in os.listdir(os.path.dirname(deep)) if f.startswith("shot")], "a shot in the parent")
+            quit_with_escape(game)
+        finally:
+            game.dir = top
+    with_game(out_dir, display, a_long_folder_path)
+
+
+@with_xvfb
+def closing_the_window_in_a_game_keeps_the_city(out_dir, display):
+    def body(game):
+        game.start()
+        into_a_game(game)
+        game.close_window()
+        finish(game)
+        state_is(game, AFTER_CITY_1, "after the close button during city 1")
+    with_game(out_dir, display, body, state=ZERO)
+
+
+@with_xvfb
+def a_bad_system_driver_is_named_as_such(out_dir, display):
+    for driver in ("BOGU", "NONE"):  # one the library does not know; its own driver without a display
+        def body(game):
+            with open(os.path.join(game.dir, "allegro.cfg"), "w") as f:
+                f.write("[system]\nsystem = %s\n" % driver)
+            game.start(find_window=False)
+            finish(game)
+            text = game.stderr_text()
+            check("cannot start" in text and "allegro.cfg" in text, "%s: no such message: %r" % (driver, text))
+            check("no X display" not in text, "%s: blamed the display, which is fine: %r" % (driver, text))
+            state_is(game, RECORD_5, "nothing changed")
+        with_game(out_dir, display, body, state=RECORD_5)
+
+
+if __name__ == "__main__":
+    sys.exit(run([an_unreadable_record_is_kept, the_display_lost, two_copies_never_lower_the_record, stderr_closed,
+                  signals_end_it_like_the_close_button, fifos_do_not_hang_it, a_huge_sample_is_skipped,
+                  links_lead_no_write_astray, awkward_screenshot_folders,
+                  closing_the_window_in_a_game_keeps_the_city, a_bad_system_driver_is_named_as_such],
+                 sys.argv[1]))

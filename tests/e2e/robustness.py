@@ -169,7 +169,8 @@ def a_huge_sample_is_skipped(out_dir, display):
             f.truncate(2 << 30)  # 2 GiB, sparse
         started = time.monotonic()
         game.start()
-        check(time.monotonic() - started < 5, "start-up took %.1fs" % (time.monotonic() - started))
+        wait_for(lambda: game.screenshot().lit() > 0, 5, "the title to be drawn", interval=0.1)
+        check(time.monotonic() - started < 6, "start-up took %.1fs" % (time.monotonic() - started))
         into_a_game(game)
         game.press("Escape")
         quit_with_escape(game)

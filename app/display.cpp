@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/comforts.h"
 #include "app/screenshot.h"
 #include "app/video.h"
 #include "render/colour.h"
@@ -175,6 +176,7 @@ bool HandleDisplayKeys(bool f2Pressed, bool enterPressed) {
   if (!f2Acted) FullScreen = !FullScreen;
   bool ok = SetModeFromFlags();
   if (!ok) ReportNoMode();
+  WatchFocus();  // a new mode may forget who was told of focus changes
   Video.ApplyPalette(GamePalette);
   return ok;
 }

@@ -12,8 +12,10 @@
 #include <ctime>
 #include <string>
 
+#include "app/comforts.h"
 #include "app/content_stack.h"
 #include "app/display.h"
+#include "app/gamepad.h"
 #include "app/main_loop.h"
 #include "app/process_guard.h"
 #include "app/sound.h"
@@ -87,6 +89,8 @@ int RunQuarvex() {
   SetupPrimitives();
   SetupBuildings();
   SetupBackground();
+  SetupGamepad();
+  WatchFocus();
   set_close_button_callback(QuitFunc);
   install_int_ex(TimerFunc, BPS_TO_TIMER(200));
   BuildPalette();
@@ -99,6 +103,7 @@ int RunQuarvex() {
   ContentStack[0]->Enter();
 
   ResetKeySamples();
+  ResetComforts();
   CatchQuitSignals();  // one that came during start-up sets Quit now
   if (Quit.load() == 0) RunMainLoop();
 
@@ -106,6 +111,7 @@ int RunQuarvex() {
     RaiseRecordForGameInProgress();  // before the game's contents go
     ClearContentStack();             // without Exit
   }
+  ShutdownGamepad();
   ShutdownBackground();
   ShutdownBuildings();
   ShutdownSound();

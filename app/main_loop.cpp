@@ -5,8 +5,10 @@
 
 #include <allegro.h>
 
+#include "app/comforts.h"
 #include "app/content_stack.h"
 #include "app/display.h"
+#include "app/gamepad.h"
 #include "app/screenshot.h"
 
 std::atomic<int> TimeVar{0};
@@ -28,7 +30,7 @@ void ResetKeySamples() {
 
 void UpdateStep() {
   PushPointer = ContentPointer + 1;
-  int action = ActiveContent()->Update();
+  int action = Paused ? ContentStay : ActiveContent()->Update();
   bool escDown = key[KEY_ESC] != 0;
   if (escDown && !EscWasDown) {
     UnwindContentStack();
@@ -47,6 +49,7 @@ void DrawStep() {
     ClearScreen();
   }
   ActiveContent()->Draw();
+  DrawComforts();
   ReleaseScreen();
   if (key[KEY_F12] || key[KEY_F1]) {
     SaveScreenshot();
@@ -82,12 +85,14 @@ void PaceFrame() {
 }
 
 bool RunIteration() {
+  PollGamepad();
   UpdateStep();
   if (ContentPointer < 0) return false;
+  ComfortStep();
   if (DrawNextFrame) DrawStep();
   DisplayKeyStep();
   PaceFrame();
-  GlobalTimer++;
+  if (!Paused) GlobalTimer++;  // a paused picture stands still, pulse and flashing too
   return true;
 }
 

@@ -30,7 +30,9 @@ void PaceFrame();
 // How pacing sleeps: the library's rest() in the game; tests count instead.
 extern void (*PaceSleep)(unsigned int milliseconds);
 
-// One whole iteration; false when the stack emptied and the loop must end.
+// One whole iteration (the pad read first, the comfort keys after the stack
+// change); false when the stack emptied and the loop must end. While paused,
+// Update is skipped and GlobalTimer stands still.
 bool RunIteration();
 // Iterations until the stack empties or Quit is set.
 void RunMainLoop();

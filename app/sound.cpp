@@ -55,9 +55,18 @@ void SetupSoundOn(int digiCard) {
 
 void SetupSound() { SetupSoundOn(DIGI_AUTODETECT); }
 
+static bool Muted;
+
+void SetSoundMuted(bool muted) {
+  Muted = muted;
+  if (muted) HaltSound();
+}
+
+bool SoundMuted() { return Muted; }
+
 void TriggerSoundEvent(int event) {
   SoundEventCount[event]++;
-  if (Sounds[event]) PlaySampleCall(Sounds[event]);
+  if (Sounds[event] && !Muted) PlaySampleCall(Sounds[event]);
 }
 
 void HaltSound() {

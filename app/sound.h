@@ -29,4 +29,7 @@ void SetupSound();                 // any digital driver, then the five files un
 void SetupSoundOn(int digiCard);   // the same with a chosen driver (tests use DIGI_NONE)
 void TriggerSoundEvent(int event); // plays once if loaded
 void HaltSound();                  // stops every loaded sample
+// Muted: nothing plays, and muting stops what is playing. Not saved.
+void SetSoundMuted(bool muted);
+bool SoundMuted();
 void ShutdownSound();              // stops and frees the samples; the driver stays

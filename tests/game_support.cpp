@@ -1,5 +1,8 @@
 #include "tests/game_support.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -134,4 +137,32 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames) {
   ContentStack[3] = scratch[0];
   ContentStack[4] = scratch[1];
   return outcome;
+}
+
+void SoundedGameTest::SetUp() {
+  GameTest::SetUp();
+  ASSERT_NE(getcwd(Previous, sizeof Previous), nullptr);
+  ASSERT_EQ(chdir(Dir.Path().c_str()), 0);
+  mkdir("sound", 0755);
+  const char* names[] = {"start.wav", "bonus.wav", "bounce.wav", "shot.wav", "pulse.wav"};
+  for (int i = 0; i < NumSoundEvents; i++) WriteBytes(std::string("sound/") + names[i], Wav(8, SampleFrames[i]));
+  SetupSoundOn(DIGI_NONE);
+  for (SAMPLE* s : ::Sounds) ASSERT_NE(s, nullptr);
+  WatchSamples(Played, Stopped);
+}
+
+void SoundedGameTest::TearDown() {
+  UnwatchSamples();
+  ShutdownSound();
+  remove_sound();
+  ASSERT_EQ(chdir(Previous), 0);
+  GameTest::TearDown();
+}
+
+std::vector<int> SoundedGameTest::PlayedEvents() const {
+  std::vector<int> events;
+  for (SAMPLE* s : Played)
+    for (int e = 0; e < NumSoundEvents; e++)
+      if (s->len == static_cast<unsigned long>(SampleFrames[e])) events.push_back(e);
+  return events;
 }

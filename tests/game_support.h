@@ -1,6 +1,10 @@
 // A game in process: the real contents on the real stack, frames run by the
 // main loop's own steps into a memory page, keys written by the test.
 #pragma once
+#include <climits>
+#include <vector>
+
+#include "app/sound.h"
 #include "app/content_stack.h"
 #include "tests/test_support.h"
 
@@ -18,6 +22,19 @@ class GameTest : public PageTest {
   void Press(int k) { key[k] = 1; }
   void Release(int k) { key[k] = 0; }
   int Sounds(int event) const;  // times the event was triggered
+};
+
+// A game with real samples loaded from a temporary working folder, each file
+// a different length, and the library's play and stop calls recorded.
+class SoundedGameTest : public GameTest {
+ protected:
+  TempDir Dir;
+  char Previous[PATH_MAX];
+  std::vector<SAMPLE*> Played, Stopped;
+  static constexpr int SampleFrames[NumSoundEvents] = {111, 222, 333, 444, 555};  // start, bonus, bounce, shot, pulse
+  void SetUp() override;
+  void TearDown() override;
+  std::vector<int> PlayedEvents() const;  // the events whose files were played, by the files' lengths
 };
 
 // What a shot does, tried on copies: the aim (frames of Down, or of Up when

@@ -20,8 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "app/comforts.h"
 #include "app/display.h"
 #include "app/main_loop.h"
+#include "app/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
@@ -199,6 +201,25 @@ void GameOver(int frame) {
   over.Draw();
 }
 
+// The overlays the main loop draws over a content's frame.
+void PausedAiming() {
+  Aiming();
+  Paused = true;
+  DrawComforts();
+  ResetComforts();
+}
+
+void SoundOffOnTheTitle() {
+  TitleAt(400);
+  ResetComforts();
+  key[KEY_M] = 1;
+  ComfortStep();
+  key[KEY_M] = 0;
+  DrawComforts();
+  SetSoundMuted(false);
+  ResetComforts();
+}
+
 struct Scene {
   const char* Name;
   int Width, Height;
@@ -231,6 +252,8 @@ const Scene Scenes[] = {
     {"penalty-0", 640, 480, 700, [] { Penalty(0); }},
     {"penalty-49", 640, 480, 749, [] { Penalty(49); }},
     {"game-over-60", 640, 480, 900, [] { GameOver(60); }},
+    {"paused-aiming", 640, 480, 4, PausedAiming},
+    {"sound-off-title", 640, 480, 400, SoundOffOnTheTitle},
 };
 
 // ---- drawing twice and comparing ----

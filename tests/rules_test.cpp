@@ -3,10 +3,6 @@
 // keys do besides starting something, and which file each game event plays.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -189,43 +185,7 @@ TEST_F(Steering, LaunchVelocityIsTheViewTimesPowerTimesEight) {
 
 // ---- sounds and the title's keys ----
 
-// A game with real samples loaded, each file a different length, and the
-// library's play and stop calls recorded.
-class Sounded : public GameTest {
- protected:
-  TempDir Dir;
-  char Previous[PATH_MAX];
-  std::vector<SAMPLE*> Played, Stopped;
-  static constexpr int SampleFrames[NumSoundEvents] = {111, 222, 333, 444, 555};  // start, bonus, bounce, shot, pulse
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_NE(getcwd(Previous, sizeof Previous), nullptr);
-    ASSERT_EQ(chdir(Dir.Path().c_str()), 0);
-    mkdir("sound", 0755);
-    const char* names[] = {"start.wav", "bonus.wav", "bounce.wav", "shot.wav", "pulse.wav"};
-    for (int i = 0; i < NumSoundEvents; i++) WriteBytes(std::string("sound/") + names[i], Wav(8, SampleFrames[i]));
-    SetupSoundOn(DIGI_NONE);
-    for (SAMPLE* s : ::Sounds) ASSERT_NE(s, nullptr);
-    WatchSamples(Played, Stopped);
-  }
-  void TearDown() override {
-    UnwatchSamples();
-    ShutdownSound();
-    remove_sound();
-    ASSERT_EQ(chdir(Previous), 0);
-    GameTest::TearDown();
-  }
-  // The events whose files were played, by the files' lengths.
-  std::vector<int> PlayedEvents() const {
-    std::vector<int> events;
-    for (SAMPLE* s : Played)
-      for (int e = 0; e < NumSoundEvents; e++)
-        if (s->len == static_cast<unsigned long>(SampleFrames[e])) events.push_back(e);
-    return events;
-  }
-};
-
-TEST_F(Sounded, EachGameEventPlaysItsOwnFile) {
+TEST_F(SoundedGameTest, EachGameEventPlaysItsOwnFile) {
   srand(5);
   StartTitle();
   EXPECT_EQ(PlayedEvents(), std::vector<int>{SoundStart}) << "the title becomes active";
@@ -261,7 +221,7 @@ TEST_F(Sounded, EachGameEventPlaysItsOwnFile) {
 
 // Space and K on the title stop whatever is playing; Space also clears the
 // bonus, so "Great shot!!" cannot show on the first city of a new game.
-TEST_F(Sounded, TitleKeysHaltTheSoundAndSpaceClearsTheBonus) {
+TEST_F(SoundedGameTest, TitleKeysHaltTheSoundAndSpaceClearsTheBonus) {
   for (int k : {KEY_SPACE, KEY_K}) {
     StartTitle();
     Bonus = 1;

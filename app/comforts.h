@@ -1,0 +1,23 @@
+// Comforts a player expects beyond the game's own rules: pausing, silencing
+// the sound, and a pause when the window loses the keyboard. They live in the
+// main loop, not in the screens; with their keys untouched and the window
+// focused they change nothing at all.
+#pragma once
+#include <atomic>
+
+extern bool Paused;                 // no Update, frozen counters, the picture with an overlay
+extern std::atomic<int> FocusLost;  // set by the library's thread when the window loses focus
+constexpr int NoticeFrames = 50;    // how long "Sound off" / "Sound on" shows
+
+// One iteration's comfort keys, after the stack has settled: P or Pause
+// toggles the pause in a game (above the title) and does nothing on the
+// title; losing focus in a game pauses until P; M toggles the sound.
+void ComfortStep();
+// Drawn over the active content's frame: the pause overlay and the notice.
+void DrawComforts();
+// Back to the start: not paused, no notice, keys unsampled (tests, start-up).
+void ResetComforts();
+
+// Asks the library to report focus changes; again after every mode change.
+void WatchFocus();
+void OnFocusLost();  // what the library calls (also the tests)

@@ -1,0 +1,315 @@
+// Pause, mute, focus loss and the gamepad, through the main loop's own
+// iteration (pacing made instant): while paused nothing advances and the
+// picture stands with its overlay; muted, nothing plays; the pad drives the
+// key array exactly as the keys do.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/comforts.h"
+#include "app/content_stack.h"
+#include "app/gamepad.h"
+#include "app/main_loop.h"
+#include "app/sound.h"
+#include "screens/attract_screen.h"
+#include "screens/controls_screen.h"
+#include "screens/game_over_screen.h"
+#include "screens/game_screen.h"
+#include "screens/game_state.h"
+#include "screens/guide_screen.h"
+#include "screens/launch_screen.h"
+#include "screens/level_intro_screen.h"
+#include "tests/game_support.h"
+
+namespace {
+
+void NoSleep(unsigned int) {}
+
+class ComfortsTest : public SoundedGameTest {
+ protected:
+  void SetUp() override {
+    SoundedGameTest::SetUp();
+    ResetComforts();
+    ResetGamepad();
+    SetSoundMuted(false);
+    PaceSleep = NoSleep;
+    num_joysticks = 0;
+  }
+  void TearDown() override {
+    ResetComforts();
+    ResetGamepad();
+    SetSoundMuted(false);
+    num_joysticks = 0;
+    memset(&joy[0], 0, sizeof joy[0]);
+    SoundedGameTest::TearDown();
+  }
+  // The main loop's iteration, on time.
+  bool Iterate() {
+    TimeVar.store(4);
+    return RunIteration();
+  }
+  void Iterate(int n) {
+    for (int i = 0; i < n; i++) Iterate();
+  }
+  void Tap(int k) {
+    Press(k);
+    Iterate();
+    Release(k);
+  }
+  std::vector<unsigned char> PageBytes() const {
+    std::vector<unsigned char> bytes;
+    for (int y = 0; y < Page->h; y++) bytes.insert(bytes.end(), Page->line[y], Page->line[y] + Page->w);
+    return bytes;
+  }
+  // The active content's frame alone, as the last iteration drew it (before
+  // it counted the frame, unless paused).
+  std::vector<unsigned char> ContentAlone() {
+    unsigned int timer = GlobalTimer;
+    if (!Paused) GlobalTimer--;
+    clear_bitmap(Page);
+    ActiveContent()->Draw();
+    GlobalTimer = timer;
+    return PageBytes();
+  }
+  // From the title into a flight with a good charge behind it.
+  void IntoAFlight() {
+    srand(5);
+    StartTitle();
+    Tap(KEY_SPACE);
+    Iterate(100);
+    Tap(KEY_SPACE);  // skips the fly-over; the launcher waits for a release
+    Iterate();
+    ASSERT_NE(Active<CLaunchScreen>(), nullptr);
+    Press(KEY_SPACE);
+    Iterate(40);
+    Release(KEY_SPACE);
+    Iterate();
+    ASSERT_NE(Active<CGuideScreen>(), nullptr);
+    Iterate(3);
+  }
+};
+
+TEST_F(ComfortsTest, PauseFreezesTheFlightAndResumesWhereItStood) {
+  IntoAFlight();
+  Stopped.clear();
+  Tap(KEY_P);
+  ASSERT_TRUE(Paused);
+  EXPECT_EQ(Stopped.size(), 5u) << "the sound is halted";
+  float view[16], velocity[3];
+  memcpy(view, PlayerView, sizeof view);
+  memcpy(velocity, PlayerVec, sizeof velocity);
+  unsigned int timer = GlobalTimer;
+  std::vector<unsigned char> picture = PageBytes();
+  Iterate(60);
+  EXPECT_EQ(memcmp(view, PlayerView, sizeof view), 0) << "the missile stands still";
+  EXPECT_EQ(memcmp(velocity, PlayerVec, sizeof velocity), 0);
+  EXPECT_EQ(GlobalTimer, timer) << "the frame counter stands still";
+  EXPECT_TRUE(PageBytes() == picture) << "the same picture every frame";
+  ASSERT_NE(Active<CGuideScreen>(), nullptr);
+
+  // The overlay is drawn over the flight's own frame.
+  EXPECT_FALSE(ContentAlone() == picture) << "no overlay";
+
+  Tap(KEY_P);
+  EXPECT_FALSE(Paused);
+  EXPECT_EQ(memcmp(view, PlayerView, sizeof view), 0) << "the key's own frame only resumes";
+  Iterate();
+  EXPECT_NE(memcmp(view, PlayerView, sizeof view), 0) << "flying again";
+  EXPECT_EQ(GlobalTimer, timer + 2);
+  // The step taken is the one the flight would have taken without a pause.
+  float expected = view[14] + velocity[2];
+  EXPECT_NEAR(PlayerView[14], expected, 1e-3f);
+}
+
+TEST_F(ComfortsTest, PauseWorksAboveTheTitleOnly) {
+  StartTitle();
+  Iterate(5);
+  Tap(KEY_P);
+  EXPECT_FALSE(Paused) << "P on the title does nothing";
+  EXPECT_EQ(Active<CAttractScreen>()->FrameCount, 6);
+  Tap(KEY_PAUSE);
+  EXPECT_FALSE(Paused);
+
+  // Each kind of screen in a game: the banner, the fly-over, aiming, game over.
+  Tap(KEY_SPACE);
+  Tap(KEY_PAUSE);
+  ASSERT_TRUE(Paused) << "the Pause key pauses too";
+  int banner = Active<CGameScreen>()->FrameCount;
+  Iterate(150);
+  EXPECT_EQ(Active<CGameScreen>()->FrameCount, banner) << "the banner waits";
+  Tap(KEY_P);
+  Iterate(110);
+  ASSERT_NE(Active<CLevelIntroScreen>(), nullptr);
+  Tap(KEY_P);
+  int flyOver = Active<CLevelIntroScreen>()->FrameCount;
+  Iterate(300);
+  EXPECT_EQ(Active<CLevelIntroScreen>()->FrameCount, flyOver) << "the fly-over waits";
+  // Escape while paused unwinds to the title as usual.
+  Tap(KEY_ESC);
+  EXPECT_NE(Active<CAttractScreen>(), nullptr);
+  EXPECT_FALSE(Paused);
+  Iterate(3);
+  EXPECT_EQ(Active<CAttractScreen>()->FrameCount, 3) << "the title runs";
+
+  ContentStack[1] = new CGameOverScreen();
+  ContentPointer = 1;
+  Tap(KEY_P);
+  ASSERT_TRUE(Paused);
+  int over = Active<CGameOverScreen>()->FrameCount;
+  Iterate(20);
+  EXPECT_EQ(Active<CGameOverScreen>()->FrameCount, over) << "game over tumbles no more";
+}
+
+TEST_F(ComfortsTest, LosingFocusInAGamePausesUntilP) {
+  StartTitle();
+  OnFocusLost();
+  Iterate(3);
+  EXPECT_FALSE(Paused) << "nothing to pause on the title";
+  Tap(KEY_SPACE);
+  EXPECT_FALSE(Paused) << "an old focus loss does not pause a new game";
+  Iterate(10);
+  OnFocusLost();
+  Iterate();
+  ASSERT_TRUE(Paused);
+  int banner = Active<CGameScreen>()->FrameCount;
+  Iterate(100);
+  EXPECT_TRUE(Paused) << "focus coming back does not resume";
+  EXPECT_EQ(Active<CGameScreen>()->FrameCount, banner);
+  Tap(KEY_P);
+  EXPECT_FALSE(Paused);
+  Iterate();
+  EXPECT_EQ(Active<CGameScreen>()->FrameCount, banner + 1);
+}
+
+TEST_F(ComfortsTest, MuteSilencesEverythingAndSaysSoForASecond) {
+  StartTitle();
+  Iterate();
+  std::vector<unsigned char> plain = PageBytes();
+  Stopped.clear();
+  Tap(KEY_M);
+  EXPECT_TRUE(SoundMuted());
+  EXPECT_EQ(Stopped.size(), 5u) << "what was playing stops";
+  std::vector<unsigned char> noticed = PageBytes();
+  EXPECT_FALSE(ContentAlone() == noticed) << "\"Sound off\" shows over the title";
+
+  Played.clear();
+  Tap(KEY_SPACE);  // a new city would play its sound
+  EXPECT_EQ(Played.size(), 0u) << "nothing plays while muted";
+  Iterate(NoticeFrames - 3);
+  std::vector<unsigned char> late = PageBytes();
+  EXPECT_FALSE(ContentAlone() == late) << "still showing near the end of its second";
+  Iterate(2);
+  late = PageBytes();
+  EXPECT_TRUE(ContentAlone() == late) << "gone after a second";
+
+  Press(KEY_M);
+  Iterate(5);  // held: toggles once
+  Release(KEY_M);
+  EXPECT_FALSE(SoundMuted());
+  Tap(KEY_ESC);
+  EXPECT_EQ(PlayedEvents(), std::vector<int>{SoundStart}) << "sound on again: the title plays";
+}
+
+// ---- the gamepad ----
+
+void PadStick(int stick, int axes) {
+  num_joysticks = 1;
+  joy[0].num_sticks = std::max(joy[0].num_sticks, stick + 1);
+  joy[0].stick[stick].num_axis = axes;
+}
+
+TEST_F(ComfortsTest, PadMapsOntoTheKeys) {
+  const struct {
+    const char* what;
+    int stick, axis, end;  // end 1: d1 (left, up), 2: d2 (right, down); stick -1: a button
+    int button;
+    int key;
+  } cases[] = {
+      {"stick left", 0, 0, 1, -1, KEY_LEFT},    {"stick right", 0, 0, 2, -1, KEY_RIGHT},
+      {"stick up", 0, 1, 1, -1, KEY_UP},        {"stick down", 0, 1, 2, -1, KEY_DOWN},
+      {"D-pad left", 2, 0, 1, -1, KEY_LEFT},    {"D-pad down", 2, 1, 2, -1, KEY_DOWN},
+      {"first button", -1, 0, 0, 0, KEY_SPACE}, {"second button", -1, 0, 0, 1, KEY_ESC},
+      {"Start", -1, 0, 0, PadStartButton, KEY_P},
+  };
+  for (const auto& c : cases) {
+    memset(&joy[0], 0, sizeof joy[0]);
+    PadStick(0, 2);
+    PadStick(1, 1);  // a trigger: one axis, resting at one end
+    joy[0].stick[1].axis[0].d1 = 1;
+    PadStick(2, 2);
+    joy[0].num_buttons = 10;
+    ClearKeys();
+    ResetGamepad();
+    if (c.stick >= 0) {
+      (c.end == 1 ? joy[0].stick[c.stick].axis[c.axis].d1 : joy[0].stick[c.stick].axis[c.axis].d2) = 1;
+    } else {
+      joy[0].button[c.button].b = 1;
+    }
+    MapGamepad();
+    for (int k : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_P})
+      EXPECT_EQ(key[k] != 0, k == c.key) << c.what << ": key " << k;
+    MapGamepad();
+    EXPECT_NE(key[c.key], 0) << c.what << " held";
+    memset(&joy[0].stick, 0, sizeof joy[0].stick);
+    memset(&joy[0].button, 0, sizeof joy[0].button);
+    MapGamepad();
+    EXPECT_EQ(key[c.key], 0) << c.what << " released";
+  }
+  // A key held on the keyboard is left alone by a pad that never held it.
+  memset(&joy[0], 0, sizeof joy[0]);
+  num_joysticks = 1;
+  ClearKeys();
+  ResetGamepad();
+  key[KEY_SPACE] = 1;
+  MapGamepad();
+  EXPECT_NE(key[KEY_SPACE], 0);
+  // No pad at all: nothing is touched.
+  num_joysticks = 0;
+  key[KEY_LEFT] = 1;
+  MapGamepad();
+  EXPECT_NE(key[KEY_LEFT], 0);
+}
+
+TEST_F(ComfortsTest, PadHoldsAndReleasesLikeTheKeys) {
+  num_joysticks = 1;
+  joy[0].num_buttons = 2;
+  auto fire = [&](int down) {
+    joy[0].button[0].b = down;
+    MapGamepad();
+    Iterate();
+  };
+  auto back = [&](int down) {
+    joy[0].button[1].b = down;
+    MapGamepad();
+    Iterate();
+  };
+  srand(5);
+  StartTitle();
+  fire(1);
+  ASSERT_NE(Active<CGameScreen>(), nullptr) << "the first button starts a game";
+  fire(0);
+  Iterate(100);
+  fire(1);  // skips the fly-over, held: the launcher waits for a release
+  for (int f = 0; f < 5; f++) fire(1);
+  ASSERT_NE(Active<CLaunchScreen>(), nullptr);
+  EXPECT_EQ(Active<CLaunchScreen>()->Power, 0.0f) << "a press from before does not charge";
+  fire(0);
+  for (int f = 0; f < 30; f++) fire(1);
+  ASSERT_NE(Active<CLaunchScreen>(), nullptr) << "holding charges";
+  EXPECT_NEAR(Active<CLaunchScreen>()->Power, 30 * 0.015f, 1e-5f);
+  fire(0);
+  ASSERT_NE(Active<CGuideScreen>(), nullptr) << "the release launches";
+  EXPECT_NEAR(PlayerVec[0] * PlayerVec[0] + PlayerVec[1] * PlayerVec[1] + PlayerVec[2] * PlayerVec[2],
+              (30 * 0.015f * 8) * (30 * 0.015f * 8), 1e-3f);
+
+  // The second button held for many frames is one Escape: back to the title,
+  // not on out of the program.
+  for (int f = 0; f < 20; f++) back(1);
+  ASSERT_NE(Active<CAttractScreen>(), nullptr);
+  EXPECT_EQ(ContentPointer, 0);
+  back(0);
+  EXPECT_EQ(ContentPointer, 0);
+}
+
+}  // namespace

@@ -4,7 +4,7 @@
 #   tools/install_deps.sh test   that, plus what the tests and benchmarks need
 set -e
 PLAY="cmake g++ make pkg-config liballegro4-dev"
-TEST="$PLAY libgtest-dev libpng-dev libbenchmark-dev xvfb xauth xdotool python3 python3-xlib clang libclang-rt-dev valgrind"
+TEST="$PLAY libgtest-dev libpng-dev python3-pil libbenchmark-dev xvfb xauth xdotool python3 python3-xlib clang libclang-rt-dev valgrind"
 case "$1" in
   play) WANT="$PLAY" ;;
   test) WANT="$TEST" ;;

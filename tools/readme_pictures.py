@@ -1,30 +1,22 @@
 """Plays the real game under Xvfb and turns its own screenshots into the small
-PNG pictures shown in README.md. Run from the project root after a build:
+PNG pictures shown in README.md (the title picture and the film come from
+tools/readme_film.py). Run from the project root after a build:
     /usr/bin/python3 tools/readme_pictures.py build/out docs
+Needs Debian's python3-pil.
 """
 import os
-import struct
 import sys
 import time
-import zlib
+
+from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 from harness import Game, Xvfb  # noqa: E402
 
 
 def write_png(bmp, path):
-    """An 8-bit palette PNG of the picture, with the game's palette."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    raw = b"".join(b"\0" + bytes(row) for row in bmp.rows)
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", bmp.width, bmp.height, 8, 3, 0, 0, 0))
-    png += chunk(b"PLTE", b"".join(bytes(c) for c in bmp.palette))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    """An 8-bit palette PNG of the screenshot, with the game's palette."""
+    Image.open(bmp.path).save(path, optimize=True)
 
 
 def main(out_dir, docs):
@@ -32,8 +24,7 @@ def main(out_dir, docs):
     game = Game(out_dir, display=x.display)
     try:
         game.start()
-        time.sleep(5)
-        write_png(game.screenshot(), os.path.join(docs, "title.png"))
+        time.sleep(1)
         game.press("space")
         time.sleep(3.5)
         write_png(game.screenshot(), os.path.join(docs, "flyover.png"))

@@ -1,14 +1,17 @@
 #!/bin/sh
 # Installs the Debian packages Quarvex needs that are not there yet.
 #   tools/install_deps.sh play   what building and running the game needs
-#   tools/install_deps.sh test   that, plus what the tests and benchmarks need
+#   tools/install_deps.sh package  that, plus what making the Debian package needs
+#   tools/install_deps.sh test   all of it, plus what the tests and benchmarks need
 set -e
 PLAY="cmake g++ make pkg-config liballegro4-dev"
-TEST="$PLAY libgtest-dev libpng-dev python3-pil libbenchmark-dev xvfb xauth xdotool python3 python3-xlib clang libclang-rt-dev valgrind"
+PACKAGE="$PLAY dpkg-dev file"
+TEST="$PACKAGE lintian desktop-file-utils appstream man-db strace libgtest-dev libpng-dev python3-pil libbenchmark-dev xvfb xauth xdotool python3 python3-xlib clang libclang-rt-dev valgrind"
 case "$1" in
   play) WANT="$PLAY" ;;
+  package) WANT="$PACKAGE" ;;
   test) WANT="$TEST" ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|package|test" >&2; exit 2 ;;
 esac
 
 MISSING=""

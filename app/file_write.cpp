@@ -38,7 +38,11 @@ bool WriteTempBeside(const std::string& finalPath, const void* data, size_t size
     if (ok) done += static_cast<size_t>(n);
   }
   ok = ok && fsync(fd) == 0;
+  int error = errno;
   ok = (close(fd) == 0) && ok;
-  if (!ok) unlink(tempPath.c_str());
+  if (!ok) {
+    unlink(tempPath.c_str());
+    errno = error;  // the reason, for the caller's message
+  }
   return ok;
 }

@@ -86,9 +86,10 @@ bool WriteScreenshot(BITMAP* page, const std::string& path) {
     placed = rename(temp.c_str(), path.c_str()) == 0;  // replaces a link itself, never its target
   } else {
     placed = link(temp.c_str(), path.c_str()) == 0;  // fails if anything took the name meanwhile
-    unlink(temp.c_str());
   }
-  if (!placed) unlink(temp.c_str());
+  int error = errno;
+  unlink(temp.c_str());  // gone after the rename; only the extra name after the link
+  errno = error;
   return placed;
 }
 

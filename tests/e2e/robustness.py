@@ -237,6 +237,50 @@ def awkward_screenshot_folders(out_dir, display):
 
 
 @with_xvfb
+def a_full_disk(out_dir, display):
+    """Screenshots and the save on a disk with no room left: one message for
+    a held F12, no partial files, Escape still answered at once, and the old
+    record kept. Needs a small file system of its own (tmpfs, as root)."""
+    def body(game):
+        full = os.path.join(game.dir, "full")
+        os.mkdir(full)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=32m", "tmpfs", full],
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            print("    SKIPPED: cannot mount a small file system here (needs root)")
+            return
+        try:
+            for name in ("quarvex", "sound", "state.dat"):
+                source = os.path.join(game.dir, name)
+                (shutil.copytree if os.path.isdir(source) else shutil.copy2)(source, os.path.join(full, name))
+            with open(os.path.join(full, "filler"), "wb") as f:  # every byte left taken
+                try:
+                    while True:
+                        f.write(b"\0" * 65536)
+                        f.flush()
+                except OSError:
+                    pass
+            top = game.dir
+            game.dir, game.stderr_path = full, os.path.join(top, "stderr.txt")
+            try:
+                game.start()
+                game.xdo("keydown", "F12")
+                time.sleep(1.0)
+                game.xdo("keyup", "F12")
+                game.press("Escape")
+                finish(game, timeout=5)
+                text = game.stderr_text()
+                check(text.count("could not save the screenshot") == 1, "one message for the held key: %r" % text)
+                left = [f for f in os.listdir(full) if f.startswith(("shot", ".quarvex"))]
+                check(not left, "partial files left: %s" % left)
+                state_is(game, RECORD_5, "the old record")
+            finally:
+                game.dir = top
+        finally:
+            subprocess.run(["umount", "-l", full])
+    with_game(out_dir, display, body, state=RECORD_5)
+
+
+@with_xvfb
 def closing_the_window_in_a_game_keeps_the_city(out_dir, display):
     def body(game):
         game.start()
@@ -265,6 +309,6 @@ def a_bad_system_driver_is_named_as_such(out_dir, display):
 if __name__ == "__main__":
     sys.exit(run([an_unreadable_record_is_kept, the_display_lost, two_copies_never_lower_the_record, stderr_closed,
                   signals_end_it_like_the_close_button, fifos_do_not_hang_it, a_huge_sample_is_skipped,
-                  links_lead_no_write_astray, awkward_screenshot_folders,
+                  links_lead_no_write_astray, awkward_screenshot_folders, a_full_disk,
                   closing_the_window_in_a_game_keeps_the_city, a_bad_system_driver_is_named_as_such],
                  sys.argv[1]))

@@ -126,6 +126,20 @@ def stderr_closed(out_dir, display):
     with_game(out_dir, display, body)
 
 
+QUIT_SIGNAL_BITS = (1 << (signal.SIGHUP - 1)) | (1 << (signal.SIGINT - 1)) | (1 << (signal.SIGTERM - 1))
+
+
+def guarding_quit_signals(pid):
+    """Whether the main thread holds TERM, INT and HUP back or catches them."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            fields = dict(line.split(":", 1) for line in f if ":" in line)
+    except OSError:
+        return False
+    return any(int(fields.get(k, "0").strip(), 16) & QUIT_SIGNAL_BITS == QUIT_SIGNAL_BITS
+               for k in ("SigBlk", "SigCgt"))
+
+
 @with_xvfb
 def signals_end_it_like_the_close_button(out_dir, display):
     def body(game):
@@ -142,7 +156,10 @@ def signals_end_it_like_the_close_button(out_dir, display):
             with open(game.state_path, "wb") as f:
                 f.write(RECORD_5)
             game.start(find_window=False)
-            time.sleep(rng.uniform(0.05, 0.3))
+            # From the moment the program guards them (before that, as for any
+            # program, the signals' default action applies), at random.
+            wait_for(lambda: guarding_quit_signals(game.proc.pid), 10, "the game to guard its signals", 0.001)
+            time.sleep(rng.uniform(0.0, 0.3))
             game.proc.send_signal(signal.SIGTERM if attempt % 2 else signal.SIGINT)
             finish(game)
             state_is(game, RECORD_5, "a signal during start-up, attempt %d" % attempt)

@@ -14,12 +14,14 @@ std::atomic<int> FocusLost{0};
 static bool PauseWasDown;
 static bool MuteWasDown;
 static int NoticeLeft;  // iterations the sound notice still shows
+static int FocusGrace;  // iterations in which a focus loss is the mode change's
 
 void ResetComforts() {
   Paused = false;
   FocusLost.store(0);
   PauseWasDown = MuteWasDown = false;
   NoticeLeft = 0;
+  FocusGrace = 0;
 }
 
 static void Pause() {
@@ -40,7 +42,12 @@ void ComfortStep() {
     }
   }
   PauseWasDown = pauseDown;
-  if (FocusLost.exchange(0) && inGame) Pause();  // stays paused until P
+  bool lost = FocusLost.exchange(0) != 0;
+  if (FocusGrace > 0) {
+    FocusGrace--;
+    lost = false;
+  }
+  if (lost && inGame) Pause();  // stays paused until P
 
   bool muteDown = key[KEY_M] != 0;
   if (muteDown && !MuteWasDown) {
@@ -82,6 +89,12 @@ void DrawComforts() {
 }
 
 void OnFocusLost() { FocusLost.store(1); }
+
+void DisplayModeChanged() {
+  WatchFocus();
+  FocusLost.store(0);
+  FocusGrace = FocusGraceFrames;
+}
 
 void WatchFocus() {
   int mode = get_display_switch_mode();

@@ -20,4 +20,9 @@ void ResetComforts();
 
 // Asks the library to report focus changes; again after every mode change.
 void WatchFocus();
+// A mode change: the window is made anew, and the focus it loses on the way
+// is the game's own doing, not the player's. Focus losses reported in the
+// next FocusGraceFrames iterations are ignored.
+void DisplayModeChanged();
+constexpr int FocusGraceFrames = 50;
 void OnFocusLost();  // what the library calls (also the tests)

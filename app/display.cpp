@@ -176,7 +176,7 @@ bool HandleDisplayKeys(bool f2Pressed, bool enterPressed) {
   if (!f2Acted) FullScreen = !FullScreen;
   bool ok = SetModeFromFlags();
   if (!ok) ReportNoMode();
-  WatchFocus();  // a new mode may forget who was told of focus changes
+  DisplayModeChanged();  // its window's focus changes are not the player's
   Video.ApplyPalette(GamePalette);
   return ok;
 }

@@ -9,6 +9,7 @@
 
 #include "app/comforts.h"
 #include "app/content_stack.h"
+#include "app/display.h"
 #include "app/gamepad.h"
 #include "app/main_loop.h"
 #include "app/sound.h"
@@ -180,6 +181,23 @@ TEST_F(ComfortsTest, LosingFocusInAGamePausesUntilP) {
   EXPECT_FALSE(Paused);
   Iterate();
   EXPECT_EQ(Active<CGameScreen>()->FrameCount, banner + 1);
+}
+
+// Enter or F2 make the window anew, which takes the focus away for a moment:
+// that is not the player leaving, and does not pause.
+TEST_F(ComfortsTest, AModeChangeIsNotAFocusLoss) {
+  StartTitle();
+  Tap(KEY_SPACE);
+  Iterate(3);
+  FullScreen = HighResolution = false;
+  HandleDisplayKeys(false, true);  // no driver here: the fallback path, still a mode change
+  UseMemoryScreen(Page);           // which left no page: draw on ours again
+  OnFocusLost();
+  Iterate(FocusGraceFrames);
+  EXPECT_FALSE(Paused);
+  OnFocusLost();
+  Iterate();
+  EXPECT_TRUE(Paused) << "a focus loss after the grace pauses";
 }
 
 TEST_F(ComfortsTest, MuteSilencesEverythingAndSaysSoForASecond) {

@@ -83,6 +83,27 @@ def losing_focus_pauses_until_p(out_dir, display):
 
 
 @with_xvfb
+def a_mode_change_does_not_pause(out_dir, display):
+    """Enter makes the window anew, which moves the focus for a moment: the
+    game's own doing, so it does not pause."""
+    def body(game):
+        game.start()
+        time.sleep(0.3)
+        game.press("space")
+        for _ in range(2):
+            game.press("Return")
+            time.sleep(0.8)
+            game.window = wait_for(game._find_window, 5, "the window after the mode change")
+            game.focus()
+            pictures = [game.screenshot() for _ in range(2)]
+            check(not same(*pictures), "paused by a mode change: the picture stands still", pictures[1])
+        game.press("Escape")
+        game.press("Escape")
+        check(game.wait_exit(10) == 0, "quits")
+    with_game(out_dir, display, body)
+
+
+@with_xvfb
 def m_silences_the_game(out_dir, display):
     def body(game):
         game.start()
@@ -102,4 +123,5 @@ def m_silences_the_game(out_dir, display):
 
 
 if __name__ == "__main__":
-    sys.exit(run([p_pauses_a_flight_and_resumes_it, losing_focus_pauses_until_p, m_silences_the_game], sys.argv[1]))
+    sys.exit(run([p_pauses_a_flight_and_resumes_it, losing_focus_pauses_until_p, a_mode_change_does_not_pause,
+                  m_silences_the_game], sys.argv[1]))

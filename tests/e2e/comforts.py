@@ -66,8 +66,7 @@ def losing_focus_pauses_until_p(out_dir, display):
             other.map()
             d.sync()
             wait_for(lambda: other.get_attributes().map_state == X.IsViewable, 3, "another window")
-            other.set_input_focus(X.RevertToParent, X.CurrentTime)
-            d.sync()
+            game.xdo("windowfocus", other.id)  # the keyboard goes to the other window
             time.sleep(0.3)
         finally:
             d.close()

@@ -40,14 +40,18 @@ static void SaveState() {
     while (SaveStage.load() != 2) usleep(1000);
     return;
   }
-  // However the program ends, the city reached in a game counts, exactly as
-  // when Escape leaves the game.
-  RaiseRecordForGameInProgress();
   SavedState state = {FullScreen, HighResolution, HighRound};
   std::string why;
   if (!SaveStateFile(StateFileName, state, &why))
     fprintf(stderr, "quarvex: %s was not saved: %s\n", StateFileName, why.c_str());
   SaveStage.store(2);
+}
+
+// However the program ends, the city reached in a game counts, exactly as
+// when Escape leaves the game: on a lost display the contents are still there.
+static void SaveOnDisplayLoss() {
+  RaiseRecordForGameInProgress();
+  SaveState();
 }
 
 int RunQuarvex() {
@@ -76,7 +80,7 @@ int RunQuarvex() {
   FullScreen = saved.FullScreen;
   HighResolution = saved.HighResolution;
   HighRound = saved.HighRound;
-  CatchDisplayLoss(SaveState);  // from here on there is something to save
+  CatchDisplayLoss(SaveOnDisplayLoss);  // from here on there is something to save
 
   set_window_title("Quarvex");
   if (!SetModeFromFlags()) {
@@ -108,7 +112,7 @@ int RunQuarvex() {
   if (Quit.load() == 0) RunMainLoop();
 
   if (Quit.load() != 0) {
-    RaiseRecordForGameInProgress();  // before the game's contents go
+    RaiseRecordForGameInProgress();  // the city reached counts; then the game's contents go
     ClearContentStack();             // without Exit
   }
   ShutdownGamepad();

@@ -62,8 +62,8 @@ static int MemPutc(int c, void* user) {
 }
 static long MemWrite(const void* p, long n, void* user) {
   const unsigned char* bytes = static_cast<const unsigned char*>(p);
-  static_cast<std::vector<unsigned char>*>(user)->insert(static_cast<std::vector<unsigned char>*>(user)->end(),
-                                                          bytes, bytes + n);
+  std::vector<unsigned char>& out = *static_cast<std::vector<unsigned char>*>(user);
+  out.insert(out.end(), bytes, bytes + n);
   return n;
 }
 static int MemSeek(void*, int) { return -1; }

@@ -9,7 +9,7 @@
 SAMPLE* Sounds[NumSoundEvents];
 int SoundEventCount[NumSoundEvents];
 
-const char* const SoundFiles[NumSoundEvents] = {
+static const char* const SoundFiles[NumSoundEvents] = {
     "sound/start.wav", "sound/bonus.wav", "sound/bounce.wav", "sound/shot.wav", "sound/pulse.wav"};
 
 void LibraryPlaySample(SAMPLE* sample) { play_sample(sample, 255, 128, 1000, 0); }

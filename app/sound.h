@@ -23,7 +23,6 @@ extern void (*PlaySampleCall)(SAMPLE* sample);
 extern void (*StopSampleCall)(SAMPLE* sample);
 void LibraryPlaySample(SAMPLE* sample);
 void LibraryStopSample(SAMPLE* sample);
-extern const char* const SoundFiles[NumSoundEvents];  // "sound/start.wav" ... by event
 
 void SetupSound();                 // any digital driver, then the five files under "sound/"
 void SetupSoundOn(int digiCard);   // the same with a chosen driver (tests use DIGI_NONE)

@@ -51,8 +51,7 @@ void Frame(bool film) {
   UpdateStep();
   if (ContentPointer < 0) return;
   if (film) {
-    clear_bitmap(Page);
-    ActiveContent()->Draw();
+    DrawStep();  // the main loop's own: clear, Draw, overlays (no pages to flip here)
     char name[32];
     snprintf(name, sizeof name, "frame%04d.bmp", FramesWritten++);
     Save(name);

@@ -33,6 +33,23 @@ def same(a, b):
     return a.rows == b.rows
 
 
+def still_paused_then_p_resumes(game, paused):
+    """The paused picture stands still, pulse and all, until P; then the game runs again."""
+    time.sleep(0.4)
+    later = game.screenshot()
+    check(same(paused, later), "the paused picture stands still", later)
+    game.press("p")
+    time.sleep(0.3)
+    resumed = [game.screenshot() for _ in range(2)]
+    check(not overlay(resumed[1]) and not same(*resumed), "running again without the overlay", resumed[1])
+
+
+def back_and_quit(game):
+    game.press("Escape")  # to the title
+    game.press("Escape")  # and out
+    check(game.wait_exit(10) == 0, "quits")
+
+
 @with_xvfb
 def p_pauses_a_flight_and_resumes_it(out_dir, display):
     def body(game):
@@ -41,16 +58,8 @@ def p_pauses_a_flight_and_resumes_it(out_dir, display):
         check(not same(*flying) and not overlay(flying[1]), "the flight moves, no overlay", flying[1])
         game.press("p")
         paused = picture_until(game, overlay, 3, "the pause overlay")
-        time.sleep(0.5)
-        later = game.screenshot()
-        check(same(paused, later), "the paused picture stands still, pulse and all", later)
-        game.press("p")
-        time.sleep(0.3)
-        resumed = [game.screenshot() for _ in range(2)]
-        check(not overlay(resumed[1]) and not same(*resumed), "flying again without the overlay", resumed[1])
-        game.press("Escape")
-        game.press("Escape")
-        check(game.wait_exit(10) == 0, "quits")
+        still_paused_then_p_resumes(game, paused)
+        back_and_quit(game)
     with_game(out_dir, display, body)
 
 
@@ -72,12 +81,7 @@ def losing_focus_pauses_until_p(out_dir, display):
             d.close()
         game.focus()  # focus back: the game stays paused until P
         paused = picture_until(game, overlay, 3, "the pause overlay after the focus loss")
-        time.sleep(0.4)
-        check(same(paused, game.screenshot()), "still paused with the focus back")
-        game.press("p")
-        time.sleep(0.3)
-        resumed = [game.screenshot() for _ in range(2)]
-        check(not overlay(resumed[1]) and not same(*resumed), "flying again", resumed[1])
+        still_paused_then_p_resumes(game, paused)
     with_game(out_dir, display, body)
 
 
@@ -96,9 +100,7 @@ def a_mode_change_does_not_pause(out_dir, display):
             game.focus()
             pictures = [game.screenshot() for _ in range(2)]
             check(not same(*pictures), "paused by a mode change: the picture stands still", pictures[1])
-        game.press("Escape")
-        game.press("Escape")
-        check(game.wait_exit(10) == 0, "quits")
+        back_and_quit(game)
     with_game(out_dir, display, body)
 
 
@@ -115,9 +117,7 @@ def m_silences_the_game(out_dir, display):
         time.sleep(0.3)
         game.press("m")
         picture_until(game, lambda p: p.count(GREEN, *NOTICE_BOX) > 40, 2, "\"Sound on\"")
-        game.press("Escape")
-        game.press("Escape")
-        check(game.wait_exit(10) == 0, "quits")
+        back_and_quit(game)
     with_game(out_dir, display, body)
 
 

@@ -12,6 +12,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 from harness import Game, ScenarioFailed, Xvfb, run, wait_for, with_game, with_xvfb
@@ -196,7 +197,7 @@ def a_huge_sample_is_skipped(out_dir, display):
 
 @with_xvfb
 def links_lead_no_write_astray(out_dir, display):
-    elsewhere = __import__("tempfile").mkdtemp(prefix="quarvex-elsewhere-")
+    elsewhere = tempfile.mkdtemp(prefix="quarvex-elsewhere-")
     try:
         record = os.path.join(elsewhere, "record.dat")
         with open(record, "wb") as f:

@@ -7,56 +7,71 @@
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
+#include "screens/game_state.h"
 
 bool Paused;
 std::atomic<int> FocusLost{0};
 
-static bool PauseWasDown;
+static bool PWasDown;
+static bool PauseKeyWas;  // the Pause key's last state: a latch, each change a press
 static bool MuteWasDown;
-static int NoticeLeft;  // iterations the sound notice still shows
-static int FocusGrace;  // iterations in which a focus loss is the mode change's
+static int NoticeLeft;                         // iterations the sound notice still shows
+static std::atomic<int> FocusGrace{0};         // a mode change's window has not had the keyboard yet
+static bool RedrawWanted;                      // the frozen frame must be drawn again
 
 void ResetComforts() {
   Paused = false;
   FocusLost.store(0);
-  PauseWasDown = MuteWasDown = false;
+  PWasDown = MuteWasDown = false;
+  PauseKeyWas = key[KEY_PAUSE] != 0;  // a latch left on from before is not a press
   NoticeLeft = 0;
-  FocusGrace = 0;
+  FocusGrace.store(0);
+  RedrawWanted = false;
 }
 
 static void Pause() {
-  if (!Paused) HaltSound();
+  if (!Paused) {
+    HaltSound();
+    RedrawWanted = true;  // the overlay
+  }
   Paused = true;
 }
 
 void ComfortStep() {
-  bool inGame = ContentPointer > 0;
-  if (!inGame) Paused = false;  // Escape unwound the game, or there is none
+  bool inGame = GameInProgress();
+  if (!inGame) Paused = false;  // the game ended or was abandoned, or there is none
 
-  bool pauseDown = key[KEY_P] || key[KEY_PAUSE];
-  if (pauseDown && !PauseWasDown && inGame) {
+  bool pDown = key[KEY_P] != 0;
+  bool pauseKey = key[KEY_PAUSE] != 0;
+  bool pressed = (pDown && !PWasDown) || pauseKey != PauseKeyWas;
+  PWasDown = pDown;
+  PauseKeyWas = pauseKey;
+  if (pressed && inGame) {
     if (Paused) {
       Paused = false;
     } else {
       Pause();
     }
   }
-  PauseWasDown = pauseDown;
   bool lost = FocusLost.exchange(0) != 0;
-  if (FocusGrace > 0) {
-    FocusGrace--;
-    lost = false;
-  }
   if (lost && inGame) Pause();  // stays paused until P
 
   bool muteDown = key[KEY_M] != 0;
   if (muteDown && !MuteWasDown) {
     SetSoundMuted(!SoundMuted());
     NoticeLeft = NoticeFrames;
+    RedrawWanted = true;
   } else if (NoticeLeft > 0) {
     NoticeLeft--;
+    RedrawWanted = true;  // showing, or just gone
   }
   MuteWasDown = muteDown;
+}
+
+bool PausedFrameWanted() {
+  bool wanted = RedrawWanted || key[KEY_F12] || key[KEY_F1];
+  RedrawWanted = false;
+  return wanted;
 }
 
 void DrawComforts() {
@@ -88,16 +103,24 @@ void DrawComforts() {
   SetColour(requested);
 }
 
-void OnFocusLost() { FocusLost.store(1); }
+// Both run on the library's thread.
+void OnFocusLost() {
+  if (FocusGrace.load() == 0) FocusLost.store(1);
+}
+
+void OnFocusIn() { FocusGrace.store(0); }
 
 void DisplayModeChanged() {
-  WatchFocus();
+  FocusGrace.store(1);
   FocusLost.store(0);
-  FocusGrace = FocusGraceFrames;
+  RedrawWanted = true;  // the new pages start black
+  WatchFocus();
 }
 
 void WatchFocus() {
   int mode = get_display_switch_mode();
-  if (mode == SWITCH_BACKGROUND || mode == SWITCH_BACKAMNESIA)
+  if (mode == SWITCH_BACKGROUND || mode == SWITCH_BACKAMNESIA) {
     set_display_switch_callback(SWITCH_OUT, OnFocusLost);
+    set_display_switch_callback(SWITCH_IN, OnFocusIn);
+  }
 }

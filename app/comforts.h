@@ -10,9 +10,16 @@ extern std::atomic<int> FocusLost;  // set by the library's thread when the wind
 constexpr int NoticeFrames = 50;    // how long "Sound off" / "Sound on" shows
 
 // One iteration's comfort keys, after the stack has settled: P or Pause
-// toggles the pause in a game (above the title) and does nothing on the
-// title; losing focus in a game pauses until P; M toggles the sound.
+// toggles the pause while a game is in progress and does nothing on the
+// title, the controls or the game-over screen; losing focus in a game pauses
+// until P; M toggles the sound. The library reports the Pause key as a latch
+// (each press flips it, with no release), so every change of its state is a
+// press; P counts when newly pressed.
 void ComfortStep();
+// Paused, the frozen frame is drawn again only when it changes: when the
+// pause begins, after a mode change, while the sound notice shows or goes,
+// and while a screenshot key is held. Otherwise the loop only sleeps.
+bool PausedFrameWanted();
 // Drawn over the active content's frame: the pause overlay and the notice.
 void DrawComforts();
 // Back to the start: not paused, no notice, keys unsampled (tests, start-up).
@@ -21,8 +28,9 @@ void ResetComforts();
 // Asks the library to report focus changes; again after every mode change.
 void WatchFocus();
 // A mode change: the window is made anew, and the focus it loses on the way
-// is the game's own doing, not the player's. Focus losses reported in the
-// next FocusGraceFrames iterations are ignored.
+// is the game's own doing, not the player's. Focus losses are ignored until
+// the new window first has the keyboard, however long the window manager
+// takes to give it.
 void DisplayModeChanged();
-constexpr int FocusGraceFrames = 50;
 void OnFocusLost();  // what the library calls (also the tests)
+void OnFocusIn();

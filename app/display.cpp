@@ -162,7 +162,10 @@ bool SetModeFromFlags() {
   return SetupScreen(640, 480, false);
 }
 
+bool NoModeReported;
+
 void ReportNoMode() {
+  NoModeReported = true;
   allegro_message("Unable to set base %dx%d resolution - %s\n", 640, 480, allegro_error);
 }
 

@@ -27,6 +27,7 @@ void ClearScreen();          // every byte 0, black
 // clears FullScreen). False when even that fails; the caller reports it.
 bool SetModeFromFlags();
 void ReportNoMode();         // "Unable to set base 640x480 resolution - ..."
+extern bool NoModeReported;  // the run failed: it ends with a non-zero status
 
 // The display keys of one iteration, given which were newly pressed.
 // Returns false when no mode at all could be set (the program must quit).

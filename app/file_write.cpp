@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 std::string FolderOf(const std::string& path) {
@@ -20,9 +24,12 @@ static mode_t CurrentUmask() {
   return mask;
 }
 
+static const char TempPrefix[] = ".quarvex-";
+static const size_t TempSuffixLength = 6;  // what mkstemp puts for XXXXXX
+
 bool WriteTempBeside(const std::string& finalPath, const void* data, size_t size, unsigned int mode,
-                     std::string& tempPath) {
-  std::string pattern = FolderOf(finalPath) + "/.quarvex-XXXXXX";
+                     bool durable, std::string& tempPath) {
+  std::string pattern = FolderOf(finalPath) + "/" + TempPrefix + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = mkstemp(name.data());  // O_CREAT | O_EXCL: a new file of ours, never a link
@@ -37,7 +44,7 @@ bool WriteTempBeside(const std::string& finalPath, const void* data, size_t size
     ok = n > 0;
     if (ok) done += static_cast<size_t>(n);
   }
-  ok = ok && fsync(fd) == 0;
+  if (durable) ok = ok && fsync(fd) == 0;
   int error = errno;
   ok = (close(fd) == 0) && ok;
   if (!ok) {
@@ -45,4 +52,20 @@ bool WriteTempBeside(const std::string& finalPath, const void* data, size_t size
     errno = error;  // the reason, for the caller's message
   }
   return ok;
+}
+
+void RemoveStaleTemps(const std::string& folder, int maxAgeSeconds) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const size_t prefixLength = sizeof TempPrefix - 1;
+  time_t now = time(nullptr);
+  while (dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    if (strncmp(name, TempPrefix, prefixLength) != 0 || strlen(name) != prefixLength + TempSuffixLength) continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || now - st.st_mtime < maxAgeSeconds) continue;
+    unlinkat(dirfd(dir), name, 0);
+  }
+  closedir(dir);
 }

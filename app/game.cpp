@@ -34,30 +34,44 @@ static const char* const StateFileName = "state.dat";
 // from whichever thread noticed; a second caller waits for the first.
 static std::atomic<int> SaveStage{0};  // 0 not yet, 1 under way, 2 done
 
-static void SaveState() {
+static void SaveState(SavedState state) {
   int notYet = 0;
   if (!SaveStage.compare_exchange_strong(notYet, 1)) {
     while (SaveStage.load() != 2) usleep(1000);
     return;
   }
-  SavedState state = {FullScreen, HighResolution, HighRound};
   std::string why;
   if (!SaveStateFile(StateFileName, state, &why))
     fprintf(stderr, "quarvex: %s was not saved: %s\n", StateFileName, why.c_str());
+  else if (!why.empty())
+    fprintf(stderr, "quarvex: %s\n", why.c_str());
   SaveStage.store(2);
 }
 
-// However the program ends, the city reached in a game counts, exactly as
-// when Escape leaves the game: on a lost display the contents are still there.
+// What a save on a lost display needs, published by the main thread after
+// every iteration: that path runs on the library's thread and reads nothing
+// else. The city reached counts, exactly as when Escape leaves the game.
+static std::atomic<int> PublishedFlags{0};  // bit 0 full screen, bit 1 high resolution
+static std::atomic<int> PublishedRecord{1};
+
+static void PublishSaveState() {
+  int record = HighRound;
+  if (GameInProgress() && Round > record) record = Round;
+  PublishedFlags.store((FullScreen ? 1 : 0) | (HighResolution ? 2 : 0));
+  PublishedRecord.store(record);
+}
+
 static void SaveOnDisplayLoss() {
-  RaiseRecordForGameInProgress();
-  SaveState();
+  int flags = PublishedFlags.load();
+  SaveState({(flags & 1) != 0, (flags & 2) != 0, PublishedRecord.load()});
 }
 
 int RunQuarvex() {
   OpenStandardDescriptors();
+  IgnoreBrokenPipes();
   HoldQuitSignals();
   bool started = allegro_init() == 0;
+  CatchQuitSignals();  // over the library's own, from here to the end
   // A configuration can also pick the library's "none" system driver, which
   // starts but has no timer, keyboard or display: the game cannot run on it.
   bool usable = started && system_driver && system_driver->id != SYSTEM_NONE;
@@ -67,10 +81,11 @@ int RunQuarvex() {
     fprintf(stderr, "quarvex: cannot start: %s; nothing was changed\n",
             started ? "the library's configuration chose its \"none\" system driver (is allegro.cfg right?)"
                     : WhyNoStart(allegro_error));
-    return 0;
+    return 1;
   }
   install_keyboard();
   install_timer();
+  CatchQuitSignals();
   srand(static_cast<unsigned int>(time(nullptr)));
 
   SavedState saved = {false, false, HighRound};
@@ -80,16 +95,17 @@ int RunQuarvex() {
   FullScreen = saved.FullScreen;
   HighResolution = saved.HighResolution;
   HighRound = saved.HighRound;
+  PublishSaveState();
   CatchDisplayLoss(SaveOnDisplayLoss);  // from here on there is something to save
 
   set_window_title("Quarvex");
-  if (!SetModeFromFlags()) {
+  if (Quit.load() == 0 && !SetModeFromFlags()) {
     ReportNoMode();
     Quit.store(1);
   }
 
   SetupMatrixStack();
-  SetupSound();
+  if (Quit.load() == 0) SetupSound();  // a signal meanwhile: no need to wait for the sound
   SetupPrimitives();
   SetupBuildings();
   SetupBackground();
@@ -99,6 +115,7 @@ int RunQuarvex() {
   install_int_ex(TimerFunc, BPS_TO_TIMER(200));
   BuildPalette();
   Video.ApplyPalette(GamePalette);
+  CatchQuitSignals();
 
   ContentPointer = 0;
   GlobalTimer = 0;
@@ -108,8 +125,7 @@ int RunQuarvex() {
 
   ResetKeySamples();
   ResetComforts();
-  CatchQuitSignals();  // one that came during start-up sets Quit now
-  if (Quit.load() == 0) RunMainLoop();
+  if (Quit.load() == 0) RunMainLoop(PublishSaveState);
 
   if (Quit.load() != 0) {
     RaiseRecordForGameInProgress();  // the city reached counts; then the game's contents go
@@ -120,6 +136,7 @@ int RunQuarvex() {
   ShutdownBuildings();
   ShutdownSound();
   ShutdownScreen();
-  SaveState();
-  return 0;
+  SaveState({FullScreen, HighResolution, HighRound});
+  // No mode at all is a failed run, after its message; anything else ends well.
+  return NoModeReported ? 1 : 0;
 }

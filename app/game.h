@@ -1,4 +1,4 @@
 // The program from start-up to shut-down; main only calls this.
 #pragma once
 
-int RunQuarvex();  // returns 0 on every path
+int RunQuarvex();  // 0, or 1 when the game could not start or lost its display mode

@@ -67,8 +67,8 @@ void DisplayKeyStep() {
   EnterWasDown = enterDown;
 }
 
-static void RestMs(unsigned int ms) { rest(ms); }
-void (*PaceSleep)(unsigned int milliseconds) = RestMs;
+void LibraryRest(unsigned int ms) { rest(ms); }
+void (*PaceSleep)(unsigned int milliseconds) = LibraryRest;
 
 void PaceFrame() {
   int t = TimeVar.load();
@@ -89,15 +89,16 @@ bool RunIteration() {
   UpdateStep();
   if (ContentPointer < 0) return false;
   ComfortStep();
-  if (DrawNextFrame) DrawStep();
+  if (DrawNextFrame && (!Paused || PausedFrameWanted())) DrawStep();
   DisplayKeyStep();
   PaceFrame();
   if (!Paused) GlobalTimer++;  // a paused picture stands still, pulse and flashing too
   return true;
 }
 
-void RunMainLoop() {
+void RunMainLoop(void (*afterEach)()) {
   while (Quit.load() == 0) {
     if (!RunIteration()) return;
+    if (afterEach) afterEach();
   }
 }

@@ -29,10 +29,13 @@ void DisplayKeyStep();
 void PaceFrame();
 // How pacing sleeps: the library's rest() in the game; tests count instead.
 extern void (*PaceSleep)(unsigned int milliseconds);
+void LibraryRest(unsigned int milliseconds);
 
 // One whole iteration (the pad read first, the comfort keys after the stack
 // change); false when the stack emptied and the loop must end. While paused,
-// Update is skipped and GlobalTimer stands still.
+// Update is skipped, GlobalTimer stands still and the frozen frame is drawn
+// only when it changes. The game, the tests and the tools all run this.
 bool RunIteration();
-// Iterations until the stack empties or Quit is set.
-void RunMainLoop();
+// Iterations until the stack empties or Quit is set; afterEach, when given,
+// runs after every iteration that goes on.
+void RunMainLoop(void (*afterEach)() = nullptr);

@@ -4,13 +4,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/main_loop.h"
 
-static const int QuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+static const int QuitSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
 
 void OpenStandardDescriptors() {
   for (int fd = 0; fd <= 2; fd++) {
@@ -35,7 +38,18 @@ void HoldQuitSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-static void OnQuitSignal(int) { Quit.store(1); }  // lock-free: safe in a handler
+static std::atomic<int> QuitSignalsSeen{0};
+
+// Lock-free atomics and these calls only: safe in a handler, on any thread.
+static void OnQuitSignal(int sig) {
+  if (QuitSignalsSeen.fetch_add(1) == 0) {
+    Quit.store(1);
+    return;
+  }
+  // The player insists: the default action, delivered as this handler returns.
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
 
 void CatchQuitSignals() {
   struct sigaction action = {};

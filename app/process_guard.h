@@ -8,11 +8,18 @@
 // program or the library opens later ends up as its stderr.
 void OpenStandardDescriptors();
 
-// TERM, INT and HUP: held back while the library and the modules start
-// (the library's own handlers would tear it down half-built), then caught
-// for good: they set Quit, so the loop ends after the current iteration.
+// A write to a closed pipe (stderr whose reader has gone) fails with EPIPE
+// instead of killing the game.
+void IgnoreBrokenPipes();
+
+// TERM, INT, HUP and QUIT: held back only while the library initialises
+// (its own handlers would tear it down half-built, and the threads it starts
+// inherit the mask), then caught for good. The first sets Quit, so the game
+// ends after the current iteration, or goes straight to shut-down after a
+// start-up step that was slow; a second one ends the program at once, with
+// the signal's own default action, however stuck it is.
 void HoldQuitSignals();
-void CatchQuitSignals();
+void CatchQuitSignals();  // again after a library call that may install its own handlers
 
 // A lost X connection (the server died, or the client was killed) calls
 // save and then ends the process at once with status 1 and a message,

@@ -80,7 +80,7 @@ bool WriteScreenshot(BITMAP* page, const std::string& path) {
   pack_fclose(f);
   if (result != 0) return false;
   std::string temp;
-  if (!WriteTempBeside(path, bytes.data(), bytes.size(), 0666, temp)) return false;
+  if (!WriteTempBeside(path, bytes.data(), bytes.size(), 0666, false, temp)) return false;
   bool placed;
   if (path == ShotName(FolderOf(path), LastShot)) {
     placed = rename(temp.c_str(), path.c_str()) == 0;  // replaces a link itself, never its target

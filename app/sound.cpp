@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
 SAMPLE* Sounds[NumSoundEvents];
 int SoundEventCount[NumSoundEvents];
 
@@ -21,22 +25,109 @@ void (*StopSampleCall)(SAMPLE* sample) = LibraryStopSample;
 // and would stall start-up while it loads.
 static const off_t MaxSampleBytes = 16 * 1024 * 1024;
 
-// Only regular files of a sensible size reach the loader: a FIFO or a device
-// would block start-up for ever. Opened without blocking just to look.
-static bool IsSampleFile(const char* path) {
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+// The whole file, read through one descriptor that was checked to be a
+// regular file of a sensible size: a FIFO or a device swapped in at any
+// moment can neither block start-up nor reach the loader.
+static bool ReadSampleFile(const char* path, std::vector<unsigned char>& bytes) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxSampleBytes;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);  // one more shows a file that grew
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      done += static_cast<size_t>(n);
+    }
+    ok = ok && done <= static_cast<size_t>(MaxSampleBytes);
+    bytes.resize(done);
+  }
   close(fd);
   return ok;
 }
 
+static unsigned int LittleEndian32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<unsigned int>(p[3]) << 24);
+}
+
+bool WavChunksFit(const unsigned char* data, size_t size) {
+  if (size < 12 || memcmp(data, "RIFF", 4) != 0 || memcmp(data + 8, "WAVE", 4) != 0) return false;
+  // The loader reads chunk after chunk to the end of the file, and sizes
+  // the sample by what the data chunk claims: every chunk must be there.
+  size_t at = 12;
+  bool seenFormat = false, seenData = false;
+  while (size - at >= 4) {
+    if (size - at < 8) return false;  // an id without its length
+    unsigned int length = LittleEndian32(data + at + 4);
+    if (length > size - at - 8) return false;
+    if (memcmp(data + at, "fmt ", 4) == 0) {
+      if (length < 16) return false;
+      seenFormat = true;
+    } else if (memcmp(data + at, "data", 4) == 0) {
+      if (!seenFormat || seenData) return false;
+      seenData = true;
+    }
+    at += 8 + length;
+  }
+  return seenData;
+}
+
+// load_wav_pf reads from memory through this.
+struct MemoryReader {
+  const unsigned char* Data;
+  size_t Size, At;
+};
+static int ReaderClose(void*) { return 0; }
+static int ReaderGetc(void* user) {
+  MemoryReader& r = *static_cast<MemoryReader*>(user);
+  return r.At < r.Size ? r.Data[r.At++] : EOF;
+}
+static int ReaderUngetc(int c, void* user) {
+  MemoryReader& r = *static_cast<MemoryReader*>(user);
+  if (r.At == 0) return EOF;
+  r.At--;
+  return c;
+}
+static long ReaderRead(void* p, long n, void* user) {
+  MemoryReader& r = *static_cast<MemoryReader*>(user);
+  size_t count = n < 0 ? 0 : static_cast<size_t>(n);
+  if (count > r.Size - r.At) count = r.Size - r.At;
+  memcpy(p, r.Data + r.At, count);
+  r.At += count;
+  return static_cast<long>(count);
+}
+static int ReaderPutc(int, void*) { return EOF; }
+static long ReaderWrite(const void*, long, void*) { return 0; }
+static int ReaderSeek(void* user, int offset) {
+  MemoryReader& r = *static_cast<MemoryReader*>(user);
+  if (offset < 0 || static_cast<size_t>(offset) > r.Size - r.At) return -1;
+  r.At += static_cast<size_t>(offset);
+  return 0;
+}
+static int ReaderEof(void* user) {
+  MemoryReader& r = *static_cast<MemoryReader*>(user);
+  return r.At >= r.Size;
+}
+static int ReaderError(void*) { return 0; }
+static const PACKFILE_VTABLE MemoryFile = {ReaderClose, ReaderGetc,  ReaderUngetc, ReaderRead, ReaderPutc,
+                                           ReaderWrite, ReaderSeek, ReaderEof,    ReaderError};
+
 // A sample with no frames (an empty data chunk, or one byte of a 16-bit
 // sample) would make the mixer read past its buffer: it counts as missing.
 static SAMPLE* LoadSample(const char* path) {
-  if (!IsSampleFile(path)) return nullptr;
-  SAMPLE* sample = load_wav(path);
+  std::vector<unsigned char> bytes;
+  if (!ReadSampleFile(path, bytes) || !WavChunksFit(bytes.data(), bytes.size())) return nullptr;
+  MemoryReader reader = {bytes.data(), bytes.size(), 0};
+  PACKFILE* f = pack_fopen_vtable(&MemoryFile, &reader);
+  if (!f) return nullptr;
+  SAMPLE* sample = load_wav_pf(f);
+  pack_fclose(f);
   if (sample && sample->len == 0) {
     destroy_sample(sample);
     sample = nullptr;

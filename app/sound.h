@@ -2,6 +2,7 @@
 // driver or a missing file the affected events are silent and nothing else
 // changes.
 #pragma once
+#include <cstddef>
 
 struct SAMPLE;
 
@@ -23,6 +24,16 @@ extern void (*PlaySampleCall)(SAMPLE* sample);
 extern void (*StopSampleCall)(SAMPLE* sample);
 void LibraryPlaySample(SAMPLE* sample);
 void LibraryStopSample(SAMPLE* sample);
+
+// Whether a WAV file's bytes hold a RIFF/WAVE header whose every chunk lies
+// within them, with one data chunk after the format: the loader trusts the
+// lengths it reads and would allocate whatever a header claims.
+bool WavChunksFit(const unsigned char* data, size_t size);
+
+// Whether a WAV file's bytes hold a RIFF/WAVE header whose every chunk lies
+// within them, with one data chunk after the format: the loader trusts the
+// lengths it reads and would allocate whatever a header claims.
+bool WavChunksFit(const unsigned char* data, size_t size);
 
 void SetupSound();                 // any digital driver, then the five files under "sound/"
 void SetupSoundOn(int digiCard);   // the same with a chosen driver (tests use DIGI_NONE)

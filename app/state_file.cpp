@@ -4,7 +4,6 @@
 #include "app/state_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "app/file_write.h"
 
@@ -84,38 +84,114 @@ static std::string RecordFile(const char* path, std::string* why) {
   return resolved;
 }
 
-bool WriteStateFile(const char* path, const SavedState& state, std::string* why) {
-  std::string file = RecordFile(path, why);
-  if (file.empty()) return false;
-  unsigned char bytes[5];
+void (*BeforeRecordMove)();
+
+static void RecordBytes(const SavedState& state, unsigned char bytes[StateFileBytes]) {
   bytes[0] = static_cast<unsigned char>((state.HighResolution ? 2 : 0) + (state.FullScreen ? 1 : 0));
   unsigned int value = static_cast<unsigned int>(state.HighRound);
   for (int i = 0; i < 4; i++) bytes[1 + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// Writes state over file (already resolved from any link). With keepHigher,
+// the record on disk is read again just before the move, and a higher one
+// found there is kept (and written back into state).
+static bool PutRecord(const std::string& file, SavedState& state, bool keepHigher, std::string* why) {
   struct stat st;
-  unsigned int mode = stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0666;
-  std::string temp;
-  if (!WriteTempBeside(file, bytes, sizeof bytes, mode, temp)) {
-    Say(why, "cannot write in the folder of " + file + ": " + strerror(errno));
+  bool exists = stat(file.c_str(), &st) == 0;
+  if (exists && S_ISREG(st.st_mode) && st.st_size > StateFileBytes) {
+    Say(why, file + " is " + std::to_string(static_cast<long long>(st.st_size)) +
+                 " bytes, more than a record holds: it is not ours, so it is left as it is");
     return false;
   }
-  if (rename(temp.c_str(), file.c_str()) != 0) {
-    Say(why, "cannot replace " + file + ": " + strerror(errno));
-    unlink(temp.c_str());
-    return false;
+  unsigned int mode = exists ? (st.st_mode & 07777) : 0666;
+  for (int attempt = 0;; attempt++) {
+    unsigned char bytes[StateFileBytes];
+    RecordBytes(state, bytes);
+    std::string temp;
+    if (!WriteTempBeside(file, bytes, sizeof bytes, mode, true, temp)) {
+      Say(why, "cannot write in the folder of " + file + ": " + strerror(errno));
+      return false;
+    }
+    const bool checking = keepHigher && attempt < 5;
+    if (checking && BeforeRecordMove) BeforeRecordMove();
+    SavedState onDisk = {false, false, INT_MIN};
+    if (checking && ReadStateFile(file.c_str(), onDisk) == StateFileRead && onDisk.HighRound > state.HighRound) {
+      state.HighRound = onDisk.HighRound;  // another copy saved meanwhile: write again
+      unlink(temp.c_str());
+      continue;
+    }
+    if (rename(temp.c_str(), file.c_str()) != 0) {
+      Say(why, "cannot replace " + file + ": " + strerror(errno));
+      unlink(temp.c_str());
+      return false;
+    }
+    // A copy that read the record just before we moved ours in may have
+    // moved its lower one in just after: look once more, and mend it.
+    if (checking && ReadStateFile(file.c_str(), onDisk) == StateFileRead && onDisk.HighRound < state.HighRound)
+      continue;
+    return true;
   }
-  return true;
+}
+
+bool WriteStateFile(const char* path, const SavedState& state, std::string* why) {
+  std::string file = RecordFile(path, why);
+  if (file.empty()) return false;
+  SavedState copy = state;
+  return PutRecord(file, copy, false, why);
+}
+
+int FcntlSetLock(int fd, struct flock* lock) { return fcntl(fd, F_SETLK, lock); }
+int (*StateLockCall)(int fd, struct flock* lock) = FcntlSetLock;
+
+static long long MonotonicMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The lock file beside the record, locked; -1 with the reason in note when
+// it cannot be had within StateLockWaitMs.
+static int LockRecord(const std::string& file, std::string& note) {
+  std::string lockPath = file + ".lock";
+  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    note = "cannot open " + lockPath + " (" + strerror(errno) + ")";
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    note = lockPath + " is not a regular file";
+    return -1;
+  }
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  long long deadline = MonotonicMs() + StateLockWaitMs;
+  for (;;) {
+    if (StateLockCall(fd, &lock) == 0) return fd;
+    int error = errno;
+    if (error == EINTR) continue;
+    if ((error == EACCES || error == EAGAIN) && MonotonicMs() < deadline) {
+      usleep(10000);  // another copy is saving: its save takes milliseconds
+      continue;
+    }
+    close(fd);
+    note = (error == EACCES || error == EAGAIN)
+               ? "another copy held " + lockPath + " for longer than " + std::to_string(StateLockWaitMs / 1000) + " s"
+               : "cannot lock " + lockPath + " (" + strerror(error) + ")";
+    return -1;
+  }
 }
 
 bool SaveStateFile(const char* path, SavedState& state, std::string* why) {
   std::string file = RecordFile(path, why);
   if (file.empty()) return false;
   // Two copies quitting at once take turns: each reads, merges and writes
-  // while holding the lock on the record's folder.
-  int folder = open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY);
-  if (folder >= 0) {
-    while (flock(folder, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
+  // while holding the lock.
+  std::string note;
+  int lock = LockRecord(file, note);
+  if (lock >= 0) RemoveStaleTemps(FolderOf(file), 10);  // no save of ours is under way
   SavedState onDisk = {false, false, INT_MIN};
   bool saved = false;
   switch (ReadStateFile(file.c_str(), onDisk, why)) {
@@ -123,12 +199,13 @@ bool SaveStateFile(const char* path, SavedState& state, std::string* why) {
       break;  // never replace what we could not read
     case StateFileRead:
       if (onDisk.HighRound > state.HighRound) state.HighRound = onDisk.HighRound;
-      saved = WriteStateFile(file.c_str(), state, why);
+      saved = PutRecord(file, state, true, why);
       break;
     case StateFileMissing:
-      saved = WriteStateFile(file.c_str(), state, why);
+      saved = PutRecord(file, state, true, why);
       break;
   }
-  if (folder >= 0) close(folder);  // and with it the lock
+  if (lock >= 0) close(lock);  // and with it the lock
+  if (!note.empty() && why) *why = saved ? note + ", so it was saved without the lock" : *why + " (" + note + ")";
   return saved;
 }

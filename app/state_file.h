@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+struct flock;
+
 struct SavedState {
   bool FullScreen;
   bool HighResolution;
@@ -25,14 +27,29 @@ StateFileStatus ReadStateFile(const char* path, SavedState& state, std::string* 
 // Parses bytes already in memory with the same rules (the file reader's core).
 void ParseStateBytes(const unsigned char* data, int size, SavedState& state);
 
+constexpr int StateFileBytes = 5;
+
 // Writes the five bytes through a new private file moved over the old one,
 // so a failed or interrupted write never loses the stored record. When path
-// is a link, its target is replaced and the link kept. False when nothing
-// was saved.
+// is a link, its target is replaced and the link kept. A file larger than a
+// record is somebody else's (a link can lead anywhere): it is never replaced.
+// False when nothing was saved.
 bool WriteStateFile(const char* path, const SavedState& state, std::string* why = nullptr);
 
-// The save at shut-down: with the folder locked against another copy's save,
-// reads what is on disk now, keeps the higher HighRound (written back into
-// state) and writes. Saves nothing, and says why, when what is there cannot be
-// read.
+// The save at shut-down. Takes a lock on "<record>.lock" beside the record,
+// waiting at most StateLockWaitMs for another copy's save, reads what is on
+// disk now, keeps the higher HighRound (written back into state) and writes;
+// just before the new file is moved into place the record on disk is read
+// once more, so that even without the lock a lower record never replaces a
+// higher one. Saves nothing, and says why, when what is there cannot be read.
+// On success why, when given, may hold a note (saved without the lock).
 bool SaveStateFile(const char* path, SavedState& state, std::string* why = nullptr);
+
+constexpr int StateLockWaitMs = 2000;
+// How the lock is tried without blocking: fcntl(fd, F_SETLK, lock), which
+// also works where flock on a folder does not (NFS). Tests make it fail.
+extern int (*StateLockCall)(int fd, struct flock* lock);
+int FcntlSetLock(int fd, struct flock* lock);  // what StateLockCall starts as
+// Tests: runs when the new record is written beside the old one, just before
+// the last look at the disk and the move.
+extern void (*BeforeRecordMove)();

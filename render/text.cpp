@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 
 #include "render/matrix_stack.h"
 #include "render/projection.h"
@@ -22,10 +23,16 @@ void WriteText(int placing, const char* format, ...) {
     }
     text[n] = 0;
   } else {
+    // The game's texts are its own and its font has no comma: numbers are
+    // written the C way whatever locale the player's environment (or the
+    // library, which adopts it) has set.
+    static locale_t CLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    locale_t previous = uselocale(CLocale);
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);  // cut at 100 characters
     va_end(args);
+    uselocale(previous);
     n = static_cast<int>(strlen(text));
   }
 

@@ -13,6 +13,8 @@ void RaiseRecord() {
   if (Round > HighRound) HighRound = Round;
 }
 
+bool GameInProgress() { return GamesInProgress > 0; }
+
 void RaiseRecordForGameInProgress() {
-  if (GamesInProgress > 0) RaiseRecord();
+  if (GameInProgress()) RaiseRecord();
 }

@@ -53,6 +53,9 @@ class ComfortsTest : public SoundedGameTest {
   void Iterate(int n) {
     for (int i = 0; i < n; i++) Iterate();
   }
+  // The Pause key as the library's X11 driver reports it: each press flips
+  // its state, and there is no release.
+  void FlipPauseLatch() { key[KEY_PAUSE] = !key[KEY_PAUSE]; }
   void Tap(int k) {
     Press(k);
     Iterate();
@@ -123,19 +126,20 @@ TEST_F(ComfortsTest, PauseFreezesTheFlightAndResumesWhereItStood) {
   EXPECT_NEAR(PlayerView[14], expected, 1e-3f);
 }
 
-TEST_F(ComfortsTest, PauseWorksAboveTheTitleOnly) {
+TEST_F(ComfortsTest, PauseBelongsToAGameInProgress) {
   StartTitle();
   Iterate(5);
   Tap(KEY_P);
   EXPECT_FALSE(Paused) << "P on the title does nothing";
   EXPECT_EQ(Active<CAttractScreen>()->FrameCount, 6);
-  Tap(KEY_PAUSE);
+  FlipPauseLatch();
+  Iterate();
   EXPECT_FALSE(Paused);
 
-  // Each kind of screen in a game: the banner, the fly-over, aiming, game over.
+  // Each kind of screen in a game: the banner, the fly-over.
   Tap(KEY_SPACE);
-  Tap(KEY_PAUSE);
-  ASSERT_TRUE(Paused) << "the Pause key pauses too";
+  Tap(KEY_P);
+  ASSERT_TRUE(Paused);
   int banner = Active<CGameScreen>()->FrameCount;
   Iterate(150);
   EXPECT_EQ(Active<CGameScreen>()->FrameCount, banner) << "the banner waits";
@@ -153,13 +157,87 @@ TEST_F(ComfortsTest, PauseWorksAboveTheTitleOnly) {
   Iterate(3);
   EXPECT_EQ(Active<CAttractScreen>()->FrameCount, 3) << "the title runs";
 
-  ContentStack[1] = new CGameOverScreen();
-  ContentPointer = 1;
+  // The controls and the game-over screen are not a game: P, Pause and a
+  // focus loss leave them running, and Space still leaves them.
+  struct Screen {
+    const char* name;
+    CContentBase* (*make)();
+  } screens[] = {{"controls", [] { return static_cast<CContentBase*>(new CControlsScreen()); }},
+                 {"game over", [] { return static_cast<CContentBase*>(new CGameOverScreen()); }}};
+  for (const Screen& screen : screens) {
+    ContentStack[1] = screen.make();
+    ContentPointer = 1;
+    ContentStack[1]->Enter();
+    Tap(KEY_P);
+    FlipPauseLatch();
+    OnFocusLost();
+    Iterate(2);
+    EXPECT_FALSE(Paused) << screen.name;
+    Iterate(60);
+    Tap(KEY_SPACE);
+    Iterate();
+    EXPECT_EQ(ContentPointer, 0) << screen.name << ": Space leaves";
+  }
+}
+
+// The library's X11 driver reports Pause as a latch: a press sets the key
+// and the next press clears it, with no release between. Each change is a
+// press, and P works between them.
+TEST_F(ComfortsTest, ThePauseKeyLatchIsAPressEachTime) {
+  StartTitle();
+  Tap(KEY_SPACE);
+  Iterate(3);
+  const struct {
+    int pause;  // the Pause key's state from this step on
+    int p;      // 1: a tap of P in this step
+    bool paused;
+  } steps[] = {
+      {1, 0, true},   // Pause pressed: latched on
+      {1, 1, false},  // P, as the overlay says: resumes
+      {1, 1, true},   // P again pauses
+      {0, 0, false},  // Pause pressed again: latched off, resumes
+      {1, 0, true},
+      {0, 0, false},
+      {0, 1, true},   // and P still pauses
+  };
+  int n = 0;
+  for (const auto& step : steps) {
+    key[KEY_PAUSE] = step.pause;
+    if (step.p) Press(KEY_P);
+    Iterate();
+    Release(KEY_P);
+    Iterate(3);  // the latch stays as it is: nothing more happens
+    EXPECT_EQ(Paused, step.paused) << "step " << n;
+    n++;
+  }
+}
+
+// Paused, the loop only sleeps: the frozen frame is drawn again when it
+// changes (the overlay appears, a mode change, the sound notice, a held
+// screenshot key) and not otherwise.
+TEST_F(ComfortsTest, PausedTheFrameIsDrawnOnlyWhenItChanges) {
+  IntoAFlight();
   Tap(KEY_P);
   ASSERT_TRUE(Paused);
-  int over = Active<CGameOverScreen>()->FrameCount;
-  Iterate(20);
-  EXPECT_EQ(Active<CGameOverScreen>()->FrameCount, over) << "game over tumbles no more";
+  std::vector<unsigned char> frozen = PageBytes();
+  auto drawnSinceMarked = [&](int iterations) {
+    clear_to_color(Page, 7);
+    Iterate(iterations);
+    return Page->line[0][0] != 7 || Page->line[Page->h - 1][Page->w - 1] != 7;
+  };
+  EXPECT_FALSE(drawnSinceMarked(30)) << "nothing changes: nothing is drawn";
+  FullScreen = HighResolution = false;
+  HandleDisplayKeys(false, true);  // no driver here: the fallback path, still a mode change
+  UseMemoryScreen(Page);
+  EXPECT_TRUE(drawnSinceMarked(1)) << "a mode change leaves new pages to fill";
+  EXPECT_TRUE(PageBytes() == frozen) << "the same frozen frame";
+  EXPECT_FALSE(drawnSinceMarked(30));
+  Tap(KEY_M);
+  EXPECT_TRUE(drawnSinceMarked(NoticeFrames - 1)) << "the notice counts down";
+  EXPECT_TRUE(drawnSinceMarked(1)) << "and is taken away";
+  EXPECT_FALSE(drawnSinceMarked(5));
+  Tap(KEY_P);
+  EXPECT_TRUE(drawnSinceMarked(1)) << "running again";
 }
 
 TEST_F(ComfortsTest, LosingFocusInAGamePausesUntilP) {
@@ -184,7 +262,8 @@ TEST_F(ComfortsTest, LosingFocusInAGamePausesUntilP) {
 }
 
 // Enter or F2 make the window anew, which takes the focus away for a moment:
-// that is not the player leaving, and does not pause.
+// that is not the player leaving, and does not pause, however late the window
+// manager reports it. Once the new window has had the keyboard, losing it is.
 TEST_F(ComfortsTest, AModeChangeIsNotAFocusLoss) {
   StartTitle();
   Tap(KEY_SPACE);
@@ -192,12 +271,14 @@ TEST_F(ComfortsTest, AModeChangeIsNotAFocusLoss) {
   FullScreen = HighResolution = false;
   HandleDisplayKeys(false, true);  // no driver here: the fallback path, still a mode change
   UseMemoryScreen(Page);           // which left no page: draw on ours again
-  OnFocusLost();
-  Iterate(FocusGraceFrames);
+  Iterate(200);
+  OnFocusLost();                   // a slow window manager
+  Iterate();
   EXPECT_FALSE(Paused);
+  OnFocusIn();
   OnFocusLost();
   Iterate();
-  EXPECT_TRUE(Paused) << "a focus loss after the grace pauses";
+  EXPECT_TRUE(Paused) << "a focus loss after the new window had the keyboard pauses";
 }
 
 TEST_F(ComfortsTest, MuteSilencesEverythingAndSaysSoForASecond) {

@@ -160,6 +160,43 @@ TEST_F(Display, DisplayKeysAndThePalette) {
   }
 }
 
+// The display keys as the loop samples them, through held keys over several
+// iterations: a key held down switches once, on the iteration it goes down,
+// and again only after it was let go and pressed anew.
+TEST_F(Display, HeldDisplayKeysSwitchOnce) {
+  const struct {
+    const char* what;
+    bool fullScreen;
+    std::vector<std::vector<int>> held;  // the keys down in each iteration
+    std::vector<ModeRequest> asked;
+  } cases[] = {
+      {"Enter held", false, {{KEY_ENTER}, {KEY_ENTER}, {KEY_ENTER}, {KEY_ENTER}}, {{true, 640, 480}}},
+      {"Enter held, let go, pressed again", false, {{KEY_ENTER}, {KEY_ENTER}, {}, {KEY_ENTER}, {KEY_ENTER}},
+       {{true, 640, 480}, {false, 640, 480}}},
+      {"F2 held in full screen", true, {{KEY_F2}, {KEY_F2}, {KEY_F2}}, {{true, 1024, 768}}},
+      {"F2 held, then Enter pressed", true, {{KEY_F2}, {KEY_F2, KEY_ENTER}, {KEY_F2, KEY_ENTER}},
+       {{true, 1024, 768}, {false, 640, 480}}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    ClearKeys();
+    ResetKeySamples();
+    FullScreen = c.fullScreen;
+    HighResolution = false;
+    for (const auto& down : c.held) {
+      ClearKeys();
+      for (int k : down) key[k] = 1;
+      DisplayKeyStep();
+    }
+    ClearKeys();
+    ASSERT_EQ(Requests.size(), c.asked.size()) << c.what;
+    for (size_t i = 0; i < Requests.size(); i++) {
+      EXPECT_EQ(Requests[i].fullScreen, c.asked[i].fullScreen) << c.what << " request " << i;
+      EXPECT_EQ(Requests[i].width, c.asked[i].width) << c.what << " request " << i;
+    }
+  }
+}
+
 // ---- screenshots ----
 
 void Touch(const std::string& path) { WriteBytes(path, {0}); }

@@ -36,6 +36,7 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
   ClearContentStack();
+  PaceSleep = LibraryRest;
   delete City.Root;
   City.Root = nullptr;
   ShutdownBackground();
@@ -51,13 +52,14 @@ void GameTest::StartTitle() {
   ContentStack[0]->Enter();
 }
 
+static void NoSleep(unsigned int) {}
+
 void GameTest::Frame() {
-  UpdateStep();
-  if (ContentPointer >= 0) {
-    DrawStep();
-    ASSERT_EQ(CurrentMatrix, &MatrixStack[0]) << "a Draw left the matrix stack changed";
-  }
-  GlobalTimer++;
+  // The game's own iteration, on time: the 20 ms of the slot have passed.
+  PaceSleep = NoSleep;
+  TimeVar.store(4);
+  if (!RunIteration()) return;
+  ASSERT_EQ(CurrentMatrix, &MatrixStack[0]) << "a Draw left the matrix stack changed";
 }
 
 void GameTest::Frames(int n) {

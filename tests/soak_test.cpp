@@ -281,10 +281,8 @@ TEST_F(Soak, HoursOfPlayKeepEveryRule) {
     int missiles = NumMissiles, round = Round, bumps = bot.bumps;
     bot.Keys(active);
     if (bot.bumps != bumps) round = Round;  // the declared shortcut moved it ahead
-    UpdateStep();
+    Frame();
     ASSERT_GE(ContentPointer, 0) << "the bot never quits from the title";
-    DrawStep();
-    GlobalTimer++;
 
     std::string after = Shape();
     ASSERT_TRUE(shapes.count(after)) << "impossible stack " << after << " at frame " << frame;

@@ -122,6 +122,54 @@ TEST_F(SoundTest, BadFilesAreSilent) {
   TriggerSoundEvent(SoundStart);  // silent, harmless
 }
 
+// The loader sizes a sample by what the header claims: every chunk must lie
+// within the file before the loader sees it.
+std::vector<unsigned char> WithLength(std::vector<unsigned char> w, size_t at, unsigned int length) {
+  for (int i = 0; i < 4; i++) w[at + i] = static_cast<unsigned char>(length >> (8 * i));
+  return w;
+}
+std::vector<unsigned char> Append(std::vector<unsigned char> w, const std::vector<unsigned char>& more) {
+  w.insert(w.end(), more.begin(), more.end());
+  return w;
+}
+
+TEST_F(SoundTest, HeadersMustFitTheirFiles) {
+  const std::vector<unsigned char> good = Wav(8, 100);  // fmt at 12, data at 36, its length at 40
+  std::vector<unsigned char> dataFirst(good.begin(), good.begin() + 12);
+  dataFirst = Append(dataFirst, std::vector<unsigned char>(good.begin() + 36, good.end()));
+  dataFirst = Append(dataFirst, std::vector<unsigned char>(good.begin() + 12, good.begin() + 36));
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    bool fits;
+  } cases[] = {
+      {"a plain sample", good, true},
+      {"a chunk after the data", Append(good, {'L', 'I', 'S', 'T', 2, 0, 0, 0, 'a', 'b'}), true},
+      {"three stray bytes at the end", Append(good, {1, 2, 3}), true},
+      {"2 GiB of 8-bit data claimed by a 40-byte file",
+       WithLength(std::vector<unsigned char>(good.begin(), good.begin() + 44), 40, 0x80000000u), false},
+      {"data one byte longer than the file", WithLength(good, 40, 101), false},
+      {"a chunk after the data claiming too much", Append(good, {'L', 'I', 'S', 'T', 9, 0, 0, 0, 'a'}), false},
+      {"a second data chunk", Append(good, {'d', 'a', 't', 'a', 0, 0, 0, 0x40}), false},
+      {"a chunk id without its length", Append(good, {'L', 'I', 'S', 'T', 1}), false},
+      {"data before the format", dataFirst, false},
+      {"a format chunk too short", WithLength(good, 16, 8), false},
+      {"no data chunk", std::vector<unsigned char>(good.begin(), good.begin() + 36), false},
+      {"not RIFF", WithLength(good, 0, 0x46464952u + 1), false},
+      {"nothing", {}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WavChunksFit(c.bytes.data(), c.bytes.size()), c.fits) << c.what;
+
+  Provide({"bonus.wav"});
+  WriteBytes("sound/start.wav", cases[3].bytes);
+  WriteBytes("sound/shot.wav", cases[1].bytes);
+  SetupSoundOn(DIGI_NONE);
+  EXPECT_EQ(Sounds[SoundStart], nullptr) << "a header claiming more than the file is a missing sample";
+  ASSERT_NE(Sounds[SoundShot], nullptr);
+  EXPECT_EQ(Sounds[SoundShot]->len, 100u) << "loaded from the bytes that were checked";
+  EXPECT_NE(Sounds[SoundBonus], nullptr);
+}
+
 TEST_F(SoundTest, NoDriverLeavesEverythingSilent) {
   Provide({"start.wav", "bonus.wav", "bounce.wav", "shot.wav", "pulse.wav"});
   // Asking for more voices than any driver has makes install_sound fail,

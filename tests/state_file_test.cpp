@@ -3,12 +3,15 @@
 // copies saving at once, and links.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +20,8 @@
 #include "tests/test_support.h"
 
 namespace {
+
+using Names = std::vector<std::string>;
 
 struct ReadCase {
   const char* what;
@@ -82,7 +87,7 @@ TEST(StateFile, WritesFiveBytesAndReadsThemBack) {
   }
   ASSERT_TRUE(WriteStateFile(path.c_str(), {true, true, 7}));
   EXPECT_EQ(ReadBytes(path), std::vector<unsigned char>({0x03, 0x07, 0, 0, 0}));
-  EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0) << "no temporary file is left behind";
+  EXPECT_EQ(dir.Entries(), Names{"state.dat"}) << "no temporary file is left behind";
 }
 
 TEST(StateFile, FailedWriteLeavesTheOldRecordIntact) {
@@ -102,7 +107,7 @@ TEST(StateFile, FailedWriteLeavesTheOldRecordIntact) {
   EXPECT_FALSE(written);
   EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
   EXPECT_EQ(ReadBytes(path), std::vector<unsigned char>({0x01, 0x2A, 0, 0, 0}));
-  EXPECT_EQ(system(("test $(ls -A '" + dir.Path() + "' | wc -l) -eq 1").c_str()), 0) << "no temporary file left";
+  EXPECT_EQ(dir.Entries(), Names{"state.dat"}) << "no temporary file left";
 }
 
 // Something is there but cannot be read: it is never replaced, and the
@@ -234,7 +239,150 @@ TEST(StateFile, ReplacingADirectoryFailsWithoutHarm) {
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(system(("test $(ls -A '" + dir.Path() + "' | wc -l) -eq 1").c_str()), 0) << "no temporary file left";
+  EXPECT_EQ(dir.Entries(), Names{"state.dat"}) << "no temporary file left";
+}
+
+// The lock another copy holds, or one that cannot be had at all (flock and
+// fcntl locks fail with ENOLCK on some network file systems): the save waits
+// at most about two seconds, says it went without the lock, and still keeps
+// the higher record.
+int LockFails(int, struct flock*) {
+  errno = ENOLCK;
+  return -1;
+}
+
+TEST(StateFile, ALockHeldOrFailingDelaysTheSaveBriefly) {
+  const struct {
+    const char* what;
+    bool held;  // another process holds the lock; otherwise every lock call fails
+    const char* says;
+  } cases[] = {{"held", true, "for longer than"}, {"failing", false, "No locks available"}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string path = dir.File("state.dat");
+    ASSERT_TRUE(WriteStateFile(path.c_str(), {false, false, 7}));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = -1;
+    if (c.held) {
+      holder = fork();
+      ASSERT_GE(holder, 0);
+      if (holder == 0) {
+        int fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0) _exit(1);
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        pause();  // a copy stopped in the middle of its save
+        _exit(0);
+      }
+      char x;
+      ASSERT_EQ(read(ready[0], &x, 1), 1);
+    } else {
+      StateLockCall = LockFails;
+    }
+    close(ready[0]);
+    close(ready[1]);
+    SavedState mine = {true, false, 3};
+    std::string why;
+    timespec start, end;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    bool saved = SaveStateFile(path.c_str(), mine, &why);
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    StateLockCall = FcntlSetLock;
+    if (holder > 0) {
+      kill(holder, SIGKILL);
+      waitpid(holder, nullptr, 0);
+    }
+    EXPECT_TRUE(saved) << c.what << ": " << why;
+    EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
+    EXPECT_NE(why.find("without the lock"), std::string::npos) << c.what << ": " << why;
+    double waited = (end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
+    EXPECT_LT(waited, 10.0) << c.what << ": the save must not wait for ever";
+    EXPECT_EQ(ReadBytes(path), std::vector<unsigned char>({0x01, 0x07, 0, 0, 0})) << c.what << ": the higher record";
+  }
+}
+
+// Without any lock, another copy may save between our read and our move:
+// the record on disk is read again just before the move, and a higher one
+// found there is kept, however many times it happens.
+std::string RacedPath;
+int RacedRecords[3];
+int RacedCount;
+void AnotherCopySaves() {
+  if (RacedCount < 3) WriteStateFile(RacedPath.c_str(), {true, true, RacedRecords[RacedCount++]});
+}
+
+TEST(StateFile, WithoutTheLockTheRecordIsStillNeverLowered) {
+  const struct {
+    std::vector<int> others;  // the records other copies save during ours
+    int mine, saved;
+  } cases[] = {{{7}, 3, 7}, {{5, 6, 9}, 3, 9}, {{2}, 3, 3}, {{}, 3, 3}};
+  StateLockCall = LockFails;
+  BeforeRecordMove = AnotherCopySaves;
+  for (const auto& c : cases) {
+    TempDir dir;
+    RacedPath = dir.File("state.dat");
+    ASSERT_TRUE(WriteStateFile(RacedPath.c_str(), {false, false, 1}));
+    RacedCount = 3 - static_cast<int>(c.others.size());
+    for (size_t i = 0; i < c.others.size(); i++) RacedRecords[RacedCount + i] = c.others[i];
+    SavedState mine = {false, false, c.mine};
+    std::string why;
+    EXPECT_TRUE(SaveStateFile(RacedPath.c_str(), mine, &why)) << why;
+    EXPECT_EQ(mine.HighRound, c.saved);
+    EXPECT_EQ(ReadBytes(RacedPath), std::vector<unsigned char>({0x00, static_cast<unsigned char>(c.saved), 0, 0, 0}))
+        << c.mine << " saved after " << c.others.size() << " other saves";
+    EXPECT_EQ(dir.Entries(), (Names{"state.dat", "state.dat.lock"}));
+  }
+  BeforeRecordMove = nullptr;
+  StateLockCall = FcntlSetLock;
+}
+
+// A file larger than a record is somebody else's, reached through a link or
+// put there: never replaced, and the reason is given. Reading it still works.
+TEST(StateFile, AFileLargerThanARecordIsNeverReplaced) {
+  TempDir dir, elsewhere;
+  std::string notes = elsewhere.File("notes.txt");
+  std::vector<unsigned char> text(1800, 'a');
+  WriteBytes(notes, text);
+  std::string path = dir.File("state.dat");
+  ASSERT_EQ(symlink(notes.c_str(), path.c_str()), 0);
+  SavedState mine = {false, false, 4};
+  std::string why;
+  EXPECT_FALSE(SaveStateFile(path.c_str(), mine, &why));
+  EXPECT_NE(why.find("1800 bytes"), std::string::npos) << why;
+  EXPECT_EQ(ReadBytes(notes), text) << "the notes are untouched";
+  EXPECT_FALSE(WriteStateFile(path.c_str(), mine));
+  EXPECT_EQ(ReadBytes(notes), text);
+
+  std::string six = dir.File("six.dat");
+  WriteBytes(six, {0x00, 0x09, 0, 0, 0, 0x55});
+  SavedState back = {false, false, 1};
+  EXPECT_EQ(ReadStateFile(six.c_str(), back), StateFileRead);
+  EXPECT_EQ(back.HighRound, 9) << "only the first five bytes count";
+  EXPECT_FALSE(WriteStateFile(six.c_str(), {false, false, 10}));
+}
+
+// A copy killed in the middle of its save leaves its private file behind;
+// the next save removes such files once they are old, and nothing else.
+TEST(StateFile, StaleTemporaryFilesAreRemovedAtTheNextSave) {
+  TempDir dir;
+  std::string path = dir.File("state.dat");
+  auto make = [&](const char* name, bool old) {
+    WriteBytes(dir.File(name), {0, 1, 0, 0, 0});
+    if (old) {
+      struct timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+      utimensat(AT_FDCWD, dir.File(name).c_str(), times, 0);
+    }
+  };
+  make(".quarvex-Ab12Cd", true);    // stale: ours, an hour old
+  make(".quarvex-Zz99Yy", false);   // another copy's, being written now
+  make(".quarvex-notes", true);     // not our naming
+  make("keep.txt", true);
+  SavedState mine = {false, false, 2};
+  ASSERT_TRUE(SaveStateFile(path.c_str(), mine));
+  EXPECT_EQ(dir.Entries(), (Names{".quarvex-Zz99Yy", ".quarvex-notes", "keep.txt", "state.dat", "state.dat.lock"}));
 }
 
 }  // namespace

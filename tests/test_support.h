@@ -40,6 +40,7 @@ class TempDir {
   ~TempDir();
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::vector<std::string> Entries() const;  // every name in the folder, hidden ones too, sorted
 
  private:
   std::string path_;

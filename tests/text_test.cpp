@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -72,6 +74,24 @@ TEST_F(Text, LowerCaseUsesTheCapitals) {
   for (size_t i = 0; i < lower.size(); i++)
     EXPECT_EQ(memcmp(lower[i].wa, CapturedLines[i].wa, sizeof lower[i].wa), 0) << i;
   EXPECT_FLOAT_EQ(Extent().x1, 19.8f);
+}
+
+// The player's locale does not reach the game's texts: numbers keep their
+// decimal point (the font has no comma) whatever LC_ALL says.
+TEST_F(Text, NumbersIgnoreThePlayersLocale) {
+  std::string before = setlocale(LC_ALL, nullptr);
+  if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale here (tools/install_deps.sh test makes it)";
+  char probe[8];
+  snprintf(probe, sizeof probe, "%.1f", 0.5);
+  EXPECT_STREQ(probe, "0,5") << "the locale is in force for everything else";
+  WriteText(TextLeft, "Altitude %.2f", 5.0);
+  auto formatted = CapturedLines;
+  setlocale(LC_ALL, before.c_str());
+  CapturedLines.clear();
+  WriteText(TextLeft, "Altitude 5.00");
+  ASSERT_EQ(formatted.size(), CapturedLines.size());
+  for (size_t i = 0; i < formatted.size(); i++)
+    EXPECT_EQ(memcmp(formatted[i].wa, CapturedLines[i].wa, sizeof formatted[i].wa), 0) << i;
 }
 
 TEST_F(Text, GlyphlessCharactersOnlyAdvance) {

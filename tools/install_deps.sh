@@ -6,7 +6,7 @@
 set -e
 PLAY="cmake g++ make pkg-config liballegro4-dev"
 PACKAGE="$PLAY dpkg-dev file"
-TEST="$PACKAGE lintian desktop-file-utils appstream man-db strace libgtest-dev libpng-dev python3-pil libbenchmark-dev xvfb xauth xdotool python3 python3-xlib clang libclang-rt-dev valgrind"
+TEST="$PACKAGE lintian desktop-file-utils appstream man-db strace libgtest-dev libpng-dev python3-pil libbenchmark-dev xvfb xauth xdotool python3 python3-xlib clang libclang-rt-dev valgrind locales"
 case "$1" in
   play) WANT="$PLAY" ;;
   package) WANT="$PACKAGE" ;;
@@ -20,11 +20,17 @@ for p in $WANT; do
     MISSING="$MISSING $p"
   fi
 done
-[ -z "$MISSING" ] && exit 0
-
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-echo "Installing:$MISSING"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends $MISSING
+if [ -n "$MISSING" ]; then
+  echo "Installing:$MISSING"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends $MISSING
+fi
+
+# The tests try the game's texts under a locale that writes numbers with a
+# decimal comma.
+if [ "$1" = test ] && ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "could not make the de_DE.UTF-8 locale" >&2
+fi

@@ -46,17 +46,19 @@ void Save(const std::string& name) {
   }
 }
 
-// One iteration of the game without pacing; drawn and kept when filming.
+void NoSleep(unsigned int) {}
+
+// One iteration of the game as it runs, on time (no pages to flip here);
+// the frame drawn is kept when filming.
 void Frame(bool film) {
-  UpdateStep();
-  if (ContentPointer < 0) return;
+  PaceSleep = NoSleep;
+  TimeVar.store(4);
+  if (!RunIteration()) return;
   if (film) {
-    DrawStep();  // the main loop's own: clear, Draw, overlays (no pages to flip here)
     char name[32];
     snprintf(name, sizeof name, "frame%04d.bmp", FramesWritten++);
     Save(name);
   }
-  GlobalTimer++;
 }
 
 void Hold(int k, int frames, bool film) {

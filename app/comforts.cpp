@@ -3,6 +3,8 @@
 #include <allegro.h>
 
 #include "app/content_stack.h"
+#include "app/display.h"
+#include "app/x_keyboard.h"
 #include "app/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
@@ -53,7 +55,11 @@ void ComfortStep() {
       Pause();
     }
   }
-  bool lost = FocusLost.exchange(0) != 0;
+  // A reported loss counts when it is one: the library also reports the
+  // focus changes of its own keyboard grab in full screen, where the game
+  // holds the keyboard whatever has the focus, and of a window that is
+  // given the focus back at once.
+  bool lost = FocusLost.exchange(0) != 0 && !FullScreen && !GameWindowHasFocusCall();
   if (lost && inGame) Pause();  // stays paused until P
 
   bool muteDown = key[KEY_M] != 0;

@@ -26,10 +26,11 @@ static mode_t CurrentUmask() {
 
 static const char TempPrefix[] = ".quarvex-";
 static const size_t TempSuffixLength = 6;  // what mkstemp puts for XXXXXX
+static const int StaleSeconds = 60;
 
-bool WriteTempBeside(const std::string& finalPath, const void* data, size_t size, unsigned int mode,
-                     bool durable, std::string& tempPath) {
-  std::string pattern = FolderOf(finalPath) + "/" + TempPrefix + "XXXXXX";
+bool WriteTempBeside(const std::string& finalPath, const char* kind, const void* data, size_t size,
+                     unsigned int mode, bool durable, std::string& tempPath) {
+  std::string pattern = FolderOf(finalPath) + "/" + TempPrefix + kind + "-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = mkstemp(name.data());  // O_CREAT | O_EXCL: a new file of ours, never a link
@@ -54,18 +55,25 @@ bool WriteTempBeside(const std::string& finalPath, const void* data, size_t size
   return ok;
 }
 
-void RemoveStaleTemps(const std::string& folder, int maxAgeSeconds) {
+// Whether name is ".quarvex-" + kind + "-" + six characters, or with kind
+// empty the bare ".quarvex-" + six characters.
+static bool TempOfKind(const char* name, const std::string& kind) {
+  std::string prefix = std::string(TempPrefix) + (kind.empty() ? "" : kind + "-");
+  return strncmp(name, prefix.c_str(), prefix.size()) == 0 && strlen(name) == prefix.size() + TempSuffixLength;
+}
+
+void RemoveStaleTemps(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
-  const size_t prefixLength = sizeof TempPrefix - 1;
   time_t now = time(nullptr);
   while (dirent* entry = readdir(dir)) {
     const char* name = entry->d_name;
-    if (strncmp(name, TempPrefix, prefixLength) != 0 || strlen(name) != prefixLength + TempSuffixLength) continue;
+    bool state = TempOfKind(name, "state");
+    if (!state && !TempOfKind(name, "shot") && !TempOfKind(name, "")) continue;
     struct stat st;
     if (fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || now - st.st_mtime < maxAgeSeconds) continue;
-    unlinkat(dirfd(dir), name, 0);
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+    if (state || now - st.st_mtime >= StaleSeconds) unlinkat(dirfd(dir), name, 0);
   }
   closedir(dir);
 }

@@ -9,15 +9,18 @@
 // The folder part of a path, "." when it has none.
 std::string FolderOf(const std::string& path);
 
-// Writes data to a fresh temporary file in the folder of finalPath and
-// returns its name in tempPath. mode is the file's permission bits before
+// Writes data to a fresh temporary file in the folder of finalPath, named
+// ".quarvex-<kind>-XXXXXX", and returns its name in tempPath. mode is the file's permission bits before
 // the umask; durable asks for the bytes to be on disk before it returns
 // (the record needs it; a screenshot does not, and would stall the frame).
 // On failure nothing is left behind and false is returned.
-bool WriteTempBeside(const std::string& finalPath, const void* data, size_t size, unsigned int mode,
-                     bool durable, std::string& tempPath);
+bool WriteTempBeside(const std::string& finalPath, const char* kind, const void* data, size_t size,
+                     unsigned int mode, bool durable, std::string& tempPath);
 
-// Temporary files of ours that a killed copy left in folder: removed when
-// older than maxAgeSeconds (a live write takes milliseconds). Only regular
-// files of the exact naming and of this user are touched.
-void RemoveStaleTemps(const std::string& folder, int maxAgeSeconds);
+// Temporary files of ours that a killed copy left in folder, removed by a
+// save that holds the record's lock: every "state" one (saves take turns
+// under that lock, so none is being written now), and any other kind, or
+// the bare ".quarvex-XXXXXX" of earlier versions, once a minute old (a
+// screenshot being written takes milliseconds). Only regular files of this
+// user with the exact naming are touched.
+void RemoveStaleTemps(const std::string& folder);

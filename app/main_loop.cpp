@@ -9,6 +9,8 @@
 #include "app/content_stack.h"
 #include "app/display.h"
 #include "app/gamepad.h"
+#include "app/x_keyboard.h"
+#include "app/library_idle.h"
 #include "app/screenshot.h"
 
 std::atomic<int> TimeVar{0};
@@ -19,12 +21,14 @@ bool DrawNextFrame = true;
 static bool EscWasDown;
 static bool EnterWasDown;
 static bool F2WasDown;
+static bool DisplayKeysLatched;  // since a mode change, until Enter and F2 are up on the keyboard
 
 void TimerFunc() { TimeVar.fetch_add(1); }
 void QuitFunc() { Quit.store(1); }
 
 void ResetKeySamples() {
   EscWasDown = EnterWasDown = F2WasDown = false;
+  DisplayKeysLatched = false;
   DrawNextFrame = true;
 }
 
@@ -62,7 +66,21 @@ void DrawStep() {
 void DisplayKeyStep() {
   bool f2Down = key[KEY_F2] != 0;
   bool enterDown = key[KEY_ENTER] != 0;
-  if (!HandleDisplayKeys(f2Down && !F2WasDown, enterDown && !EnterWasDown)) Quit.store(1);
+  if (DisplayKeysLatched) {
+    // The key that changed the mode may still be held, whatever the key
+    // array says now: it is not pressed again until it has been let go.
+    if (DisplayKeysHeldCall()) {
+      F2WasDown = EnterWasDown = true;
+      return;
+    }
+    DisplayKeysLatched = false;
+  }
+  bool f2Pressed = f2Down && !F2WasDown, enterPressed = enterDown && !EnterWasDown;
+  if (f2Pressed || enterPressed) {
+    UnparkLibraryThreads();  // a mode change needs the library's threads
+    DisplayKeysLatched = true;
+  }
+  if (!HandleDisplayKeys(f2Pressed, enterPressed)) Quit.store(1);
   F2WasDown = f2Down;
   EnterWasDown = enterDown;
 }
@@ -85,20 +103,31 @@ void PaceFrame() {
 }
 
 bool RunIteration() {
+  PumpLibraryInput();
   PollGamepad();
   UpdateStep();
   if (ContentPointer < 0) return false;
   ComfortStep();
   if (DrawNextFrame && (!Paused || PausedFrameWanted())) DrawStep();
   DisplayKeyStep();
+  if (Paused) {
+    // A paused picture stands still, pulse and flashing too, and the whole
+    // process sleeps between the looks at the keys.
+    ParkLibraryThreads();
+    PaceSleep(20);
+    DrawNextFrame = true;
+    return true;
+  }
+  UnparkLibraryThreads();
   PaceFrame();
-  if (!Paused) GlobalTimer++;  // a paused picture stands still, pulse and flashing too
+  GlobalTimer++;
   return true;
 }
 
 void RunMainLoop(void (*afterEach)()) {
   while (Quit.load() == 0) {
-    if (!RunIteration()) return;
+    if (!RunIteration()) break;
     if (afterEach) afterEach();
   }
+  UnparkLibraryThreads();  // shut-down expects the library as it left it
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +22,8 @@ static int SearchFrom;
 static bool SaveFailed;  // since the keys went down
 
 std::string ScreenshotFolder(const std::string& exePath) {
+  const char* chosen = getenv("QUARVEX_SHOTS");
+  if (chosen && chosen[0]) return chosen;
   std::string folder = FolderOf(exePath);
   return access(folder.c_str(), W_OK) == 0 ? folder : std::string(".");
 }
@@ -80,7 +83,7 @@ bool WriteScreenshot(BITMAP* page, const std::string& path) {
   pack_fclose(f);
   if (result != 0) return false;
   std::string temp;
-  if (!WriteTempBeside(path, bytes.data(), bytes.size(), 0666, false, temp)) return false;
+  if (!WriteTempBeside(path, "shot", bytes.data(), bytes.size(), 0666, false, temp)) return false;
   bool placed;
   if (path == ShotName(FolderOf(path), LastShot)) {
     placed = rename(temp.c_str(), path.c_str()) == 0;  // replaces a link itself, never its target

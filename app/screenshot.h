@@ -8,7 +8,9 @@
 
 struct BITMAP;
 
-// Where this executable's shots go: its own folder when writable, else ".".
+// Where this executable's shots go: the folder the installed game's launcher
+// names in QUARVEX_SHOTS (the player's own) when set, else the executable's
+// own folder when writable, else ".".
 std::string ScreenshotFolder(const std::string& exePath);
 
 // The next free name in folder. A name is taken when anything at all exists

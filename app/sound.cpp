@@ -7,14 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 SAMPLE* Sounds[NumSoundEvents];
 int SoundEventCount[NumSoundEvents];
 
-static const char* const SoundFiles[NumSoundEvents] = {
-    "sound/start.wav", "sound/bonus.wav", "sound/bounce.wav", "sound/shot.wav", "sound/pulse.wav"};
+static const char* const SoundFiles[NumSoundEvents] = {"start.wav", "bonus.wav", "bounce.wav", "shot.wav",
+                                                       "pulse.wav"};
 
 void LibraryPlaySample(SAMPLE* sample) { play_sample(sample, 255, 128, 1000, 0); }
 void LibraryStopSample(SAMPLE* sample) { stop_sample(sample); }
@@ -135,13 +136,22 @@ static SAMPLE* LoadSample(const char* path) {
   return sample;
 }
 
+std::string SampleFolder() {
+  struct stat st;
+  if (stat("sound", &st) == 0 && S_ISDIR(st.st_mode)) return "sound";
+  const char* installed = getenv("QUARVEX_SAMPLES");
+  if (installed && installed[0] == '/') return installed;
+  return "sound";
+}
+
 void SetupSoundOn(int digiCard) {
   for (int i = 0; i < NumSoundEvents; i++) {
     Sounds[i] = nullptr;
     SoundEventCount[i] = 0;
   }
   if (install_sound(digiCard, MIDI_NONE, nullptr) != 0) return;  // silent run, no message
-  for (int i = 0; i < NumSoundEvents; i++) Sounds[i] = LoadSample(SoundFiles[i]);
+  std::string folder = SampleFolder();
+  for (int i = 0; i < NumSoundEvents; i++) Sounds[i] = LoadSample((folder + "/" + SoundFiles[i]).c_str());
 }
 
 void SetupSound() { SetupSoundOn(DIGI_AUTODETECT); }

@@ -3,6 +3,7 @@
 // changes.
 #pragma once
 #include <cstddef>
+#include <string>
 
 struct SAMPLE;
 
@@ -34,6 +35,12 @@ bool WavChunksFit(const unsigned char* data, size_t size);
 // within them, with one data chunk after the format: the loader trusts the
 // lengths it reads and would allocate whatever a header claims.
 bool WavChunksFit(const unsigned char* data, size_t size);
+
+// The folder the samples are read from: "sound" in the working folder when
+// it is a folder (or a link to one), otherwise the installed samples that
+// the launcher names in QUARVEX_SAMPLES (an absolute path), otherwise
+// "sound" all the same.
+std::string SampleFolder();
 
 void SetupSound();                 // any digital driver, then the five files under "sound/"
 void SetupSoundOn(int digiCard);   // the same with a chosen driver (tests use DIGI_NONE)

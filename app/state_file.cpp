@@ -108,7 +108,7 @@ static bool PutRecord(const std::string& file, SavedState& state, bool keepHighe
     unsigned char bytes[StateFileBytes];
     RecordBytes(state, bytes);
     std::string temp;
-    if (!WriteTempBeside(file, bytes, sizeof bytes, mode, true, temp)) {
+    if (!WriteTempBeside(file, "state", bytes, sizeof bytes, mode, true, temp)) {
       Say(why, "cannot write in the folder of " + file + ": " + strerror(errno));
       return false;
     }
@@ -191,7 +191,7 @@ bool SaveStateFile(const char* path, SavedState& state, std::string* why) {
   // while holding the lock.
   std::string note;
   int lock = LockRecord(file, note);
-  if (lock >= 0) RemoveStaleTemps(FolderOf(file), 10);  // no save of ours is under way
+  if (lock >= 0) RemoveStaleTemps(FolderOf(file));  // no other save is under way
   SavedState onDisk = {false, false, INT_MIN};
   bool saved = false;
   switch (ReadStateFile(file.c_str(), onDisk, why)) {

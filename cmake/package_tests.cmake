@@ -12,11 +12,9 @@ add_test(NAME package.manpage COMMAND ${CHECK} manpage ${CMAKE_SOURCE_DIR}/data/
 add_test(NAME package.lintian COMMAND ${CHECK} lintian ${QUARVEX_DEB})
 set_tests_properties(package.build PROPERTIES FIXTURES_SETUP deb TIMEOUT 300 RUN_SERIAL TRUE)
 set_tests_properties(package.lintian PROPERTIES FIXTURES_REQUIRED deb TIMEOUT 300)
+set_tests_properties(package.desktop package.appstream package.manpage PROPERTIES TIMEOUT 60)
 set_tests_properties(package.build package.desktop package.appstream package.manpage package.lintian
   PROPERTIES SKIP_RETURN_CODE 77)
 if(QUARVEX_E2E)
-  add_test(NAME e2e.installed
-    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/e2e/installed.py ${QUARVEX_DEB})
-  set_tests_properties(e2e.installed PROPERTIES FIXTURES_REQUIRED deb TIMEOUT 300 RUN_SERIAL TRUE
-    SKIP_RETURN_CODE 77)
+  quarvex_e2e_cases(installed installed.py ${QUARVEX_DEB} 180 FIXTURE deb)
 endif()

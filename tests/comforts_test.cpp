@@ -13,6 +13,7 @@
 #include "app/gamepad.h"
 #include "app/main_loop.h"
 #include "app/sound.h"
+#include "app/x_keyboard.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"
 #include "screens/game_over_screen.h"
@@ -31,6 +32,7 @@ class ComfortsTest : public SoundedGameTest {
  protected:
   void SetUp() override {
     SoundedGameTest::SetUp();
+    FullScreen = false;
     ResetComforts();
     ResetGamepad();
     SetSoundMuted(false);
@@ -279,6 +281,36 @@ TEST_F(ComfortsTest, AModeChangeIsNotAFocusLoss) {
   OnFocusLost();
   Iterate();
   EXPECT_TRUE(Paused) << "a focus loss after the new window had the keyboard pauses";
+}
+
+// The library reports every focus change, also those its own keyboard grab
+// causes in full screen and those undone at once: a loss counts only when
+// the game's window is indeed without the keyboard, and never in full
+// screen, where the game holds the keyboard.
+bool WindowHasFocus;
+
+TEST_F(ComfortsTest, OnlyARealFocusLossPauses) {
+  GameWindowHasFocusCall = [] { return WindowHasFocus; };
+  StartTitle();
+  Tap(KEY_SPACE);
+  const struct {
+    const char* what;
+    bool fullScreen, windowHasFocus, pauses;
+  } cases[] = {
+      {"the focus back on the window at once", false, true, false},
+      {"full screen: the game's own grab", true, false, false},
+      {"the keyboard gone to another window", false, false, true},
+  };
+  for (const auto& c : cases) {
+    FullScreen = c.fullScreen;
+    WindowHasFocus = c.windowHasFocus;
+    OnFocusLost();
+    Iterate();
+    EXPECT_EQ(Paused, c.pauses) << c.what;
+    if (Paused) Tap(KEY_P);
+  }
+  FullScreen = false;
+  GameWindowHasFocusCall = GameWindowHasFocus;
 }
 
 TEST_F(ComfortsTest, MuteSilencesEverythingAndSaysSoForASecond) {

@@ -13,6 +13,7 @@
 
 #include "app/content_stack.h"
 #include "app/display.h"
+#include "app/x_keyboard.h"
 #include "app/main_loop.h"
 #include "app/screenshot.h"
 #include "app/video.h"
@@ -177,6 +178,7 @@ TEST_F(Display, HeldDisplayKeysSwitchOnce) {
       {"F2 held, then Enter pressed", true, {{KEY_F2}, {KEY_F2, KEY_ENTER}, {KEY_F2, KEY_ENTER}},
        {{true, 1024, 768}, {false, 640, 480}}},
   };
+  DisplayKeysHeldCall = [] { return false; };
   for (const auto& c : cases) {
     SetUp();
     ClearKeys();
@@ -195,6 +197,41 @@ TEST_F(Display, HeldDisplayKeysSwitchOnce) {
       EXPECT_EQ(Requests[i].width, c.asked[i].width) << c.what << " request " << i;
     }
   }
+  DisplayKeysHeldCall = DisplayKeysHeldOnKeyboard;
+}
+
+// A mode change makes the library forget the keys (the window loses the
+// keyboard on the way), and X's key repeat then brings a still held Enter
+// back as if pressed anew. Until the keyboard itself says Enter and F2 are
+// up, nothing switches again.
+bool HeldOnKeyboard;
+
+TEST_F(Display, AKeyHeldThroughAModeChangeIsNotPressedAgain) {
+  DisplayKeysHeldCall = [] { return HeldOnKeyboard; };
+  ClearKeys();
+  ResetKeySamples();
+  FullScreen = HighResolution = false;
+  const struct {
+    int enter;      // the key array's Enter
+    bool keyboard;  // Enter down on the keyboard itself
+    size_t modes;   // mode requests so far
+  } steps[] = {
+      {1, true, 1},                                                // pressed: full screen
+      {0, true, 1}, {1, true, 1}, {0, true, 1}, {1, true, 1},      // forgotten, repeated: still held
+      {1, false, 1},                                               // let go, the array lagging behind
+      {0, false, 1},
+      {1, true, 2},                                                // a new press: a window again
+  };
+  int n = 0;
+  for (const auto& step : steps) {
+    key[KEY_ENTER] = step.enter;
+    HeldOnKeyboard = step.keyboard;
+    DisplayKeyStep();
+    EXPECT_EQ(Requests.size(), step.modes) << "step " << n;
+    n++;
+  }
+  ClearKeys();
+  DisplayKeysHeldCall = DisplayKeysHeldOnKeyboard;
 }
 
 // ---- screenshots ----
@@ -256,6 +293,12 @@ TEST(Screenshot, FolderBesideTheExecutableOrTheWorkingOne) {
     EXPECT_EQ(ScreenshotFolder(dir.File("quarvex")), ".");
     chmod(dir.Path().c_str(), 0755);
   }
+  // The installed game's launcher names the player's folder, which wins
+  // even where the game's own folder can be written (root).
+  TempDir player;
+  setenv("QUARVEX_SHOTS", player.Path().c_str(), 1);
+  EXPECT_EQ(ScreenshotFolder(dir.File("quarvex")), player.Path());
+  unsetenv("QUARVEX_SHOTS");
 }
 
 TEST(Screenshot, NeverWritesThroughALinkNorOverAnything) {

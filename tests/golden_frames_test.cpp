@@ -308,7 +308,7 @@ void KeepFailure(const char* name, const IndexedImage& expected, const IndexedIm
                 << "-expected.png, -actual.png and -diff.png";
 }
 
-class GoldenFrames : public GameTest {
+class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> {
  protected:
   BITMAP* Reference = nullptr;
   void TearDown() override {
@@ -354,31 +354,39 @@ class GoldenFrames : public GameTest {
   }
 };
 
-TEST_F(GoldenFrames, EveryScreenAsThePlayerSeesIt) {
-  const bool rewrite = getenv("QUARVEX_UPDATE_GOLDEN") != nullptr;
-  for (const Scene& scene : Scenes) {
-    SCOPED_TRACE(scene.Name);
-    DrawScene(scene);
-    if (HasFatalFailure()) return;
-    IndexedImage actual = ImageOfPage(Page);
-    IndexedImage plain = ImageOfPage(Reference);
-    EXPECT_TRUE(actual.Pixels == plain.Pixels) << scene.Name << ": the game's drawing differs from the plain form";
-    EXPECT_GT(Lit(), 50) << scene.Name << " is nearly black";
+// One test per scene, so that one scene's failure hides no other.
+TEST_P(GoldenFrames, AsThePlayerSeesIt) {
+  const Scene& scene = GetParam();
+  DrawScene(scene);
+  if (HasFatalFailure()) return;
+  IndexedImage actual = ImageOfPage(Page);
+  IndexedImage plain = ImageOfPage(Reference);
+  EXPECT_TRUE(actual.Pixels == plain.Pixels) << scene.Name << ": the game's drawing differs from the plain form";
+  EXPECT_GT(Lit(), 50) << scene.Name << " is nearly black";
 
-    if (rewrite) {
-      EXPECT_TRUE(WriteIndexedPng(GoldenPath(scene.Name), actual, GamePalette)) << GoldenPath(scene.Name);
-      continue;
-    }
-    IndexedImage expected;
-    std::string why;
-    if (!ReadIndexedPng(GoldenPath(scene.Name), expected, why)) {
-      ADD_FAILURE() << "scene " << scene.Name << ": " << why << " (tools/update_golden.sh makes it)";
-      KeepFailure(scene.Name, expected, actual);
-      continue;
-    }
-    if (expected.Width != actual.Width || expected.Height != actual.Height || expected.Pixels != actual.Pixels)
-      KeepFailure(scene.Name, expected, actual);
+  if (getenv("QUARVEX_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(WriteIndexedPng(GoldenPath(scene.Name), actual, GamePalette)) << GoldenPath(scene.Name);
+    // Rewriting compares nothing: say so where it cannot be missed.
+    GTEST_SKIP() << "REWROTE " << GoldenPath(scene.Name) << " instead of comparing: look at it before committing";
   }
+  IndexedImage expected;
+  std::string why;
+  if (!ReadIndexedPng(GoldenPath(scene.Name), expected, why)) {
+    ADD_FAILURE() << "scene " << scene.Name << ": " << why << " (tools/update_golden.sh makes it)";
+    KeepFailure(scene.Name, expected, actual);
+    return;
+  }
+  if (expected.Width != actual.Width || expected.Height != actual.Height || expected.Pixels != actual.Pixels)
+    KeepFailure(scene.Name, expected, actual);
 }
+
+std::string SceneName(const testing::TestParamInfo<Scene>& info) {
+  std::string name = info.param.Name;
+  for (char& c : name)
+    if (c == '-') c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GoldenFrames, testing::ValuesIn(Scenes), SceneName);
 
 }  // namespace

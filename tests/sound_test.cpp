@@ -170,6 +170,46 @@ TEST_F(SoundTest, HeadersMustFitTheirFiles) {
   EXPECT_NE(Sounds[SoundBonus], nullptr);
 }
 
+// The installed game: with no "sound" folder of the player's, the samples
+// come from where the launcher says they are installed; a folder (or a link
+// to one) of the player's own wins, and a dangling link counts as none.
+TEST_F(SoundTest, InstalledSamplesWhenThePlayerHasNone) {
+  TempDir installed;
+  mkdir(installed.File("sound").c_str(), 0755);
+  WriteBytes(installed.File("sound/start.wav"), Wav(8, 123));
+  ASSERT_EQ(chdir(Dir.Path().c_str()), 0);
+  const struct {
+    const char* what;
+    void (*make)(const std::string& installedSound);
+    int startFrames;  // 0: not loaded
+  } cases[] = {
+      {"nothing here", [](const std::string&) {}, 123},
+      {"a dangling link", [](const std::string&) { ASSERT_EQ(symlink("/nonexistent/sound", "sound"), 0); }, 123},
+      {"the player's own folder",
+       [](const std::string&) {
+         mkdir("sound", 0755);
+         WriteBytes("sound/start.wav", Wav(8, 77));
+       },
+       77},
+      {"the player's folder without that sample", [](const std::string&) { mkdir("sound", 0755); }, 0},
+  };
+  setenv("QUARVEX_SAMPLES", installed.File("sound").c_str(), 1);
+  for (const auto& c : cases) {
+    ASSERT_EQ(system("rm -rf sound"), 0);
+    c.make(installed.File("sound"));
+    SetupSoundOn(DIGI_NONE);
+    if (c.startFrames) {
+      ASSERT_NE(Sounds[SoundStart], nullptr) << c.what;
+      EXPECT_EQ(Sounds[SoundStart]->len, static_cast<unsigned long>(c.startFrames)) << c.what;
+    } else {
+      EXPECT_EQ(Sounds[SoundStart], nullptr) << c.what;
+    }
+    ShutdownSound();
+    remove_sound();
+  }
+  unsetenv("QUARVEX_SAMPLES");
+}
+
 TEST_F(SoundTest, NoDriverLeavesEverythingSilent) {
   Provide({"start.wav", "bonus.wav", "bounce.wav", "shot.wav", "pulse.wav"});
   // Asking for more voices than any driver has makes install_sound fail,

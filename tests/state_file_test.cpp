@@ -365,7 +365,8 @@ TEST(StateFile, AFileLargerThanARecordIsNeverReplaced) {
 }
 
 // A copy killed in the middle of its save leaves its private file behind;
-// the next save removes such files once they are old, and nothing else.
+// the next save, holding the lock, removes it, and other kinds of ours once
+// they are a minute old; nothing else.
 TEST(StateFile, StaleTemporaryFilesAreRemovedAtTheNextSave) {
   TempDir dir;
   std::string path = dir.File("state.dat");
@@ -376,13 +377,17 @@ TEST(StateFile, StaleTemporaryFilesAreRemovedAtTheNextSave) {
       utimensat(AT_FDCWD, dir.File(name).c_str(), times, 0);
     }
   };
-  make(".quarvex-Ab12Cd", true);    // stale: ours, an hour old
-  make(".quarvex-Zz99Yy", false);   // another copy's, being written now
-  make(".quarvex-notes", true);     // not our naming
+  make(".quarvex-state-Ab12Cd", false);  // a killed save: no save runs now
+  make(".quarvex-shot-Zz99Yy", false);   // another copy's screenshot, being written
+  make(".quarvex-shot-Old123", true);    // a killed screenshot, an hour old
+  make(".quarvex-Qq77Rr", true);         // an earlier version's, an hour old
+  make(".quarvex-notes", true);          // not our naming
+  make(".quarvex-state-toolong", true);
   make("keep.txt", true);
   SavedState mine = {false, false, 2};
   ASSERT_TRUE(SaveStateFile(path.c_str(), mine));
-  EXPECT_EQ(dir.Entries(), (Names{".quarvex-Zz99Yy", ".quarvex-notes", "keep.txt", "state.dat", "state.dat.lock"}));
+  EXPECT_EQ(dir.Entries(), (Names{".quarvex-notes", ".quarvex-shot-Zz99Yy", ".quarvex-state-toolong", "keep.txt",
+                                  "state.dat", "state.dat.lock"}));
 }
 
 }  // namespace

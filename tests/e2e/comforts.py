@@ -1,11 +1,15 @@
 """Pause, mute and focus loss on the real game under Xvfb: P freezes a flight
-with the "Paused" overlay and resumes it, the window losing the keyboard
-pauses it until P, and M silences the game with a short notice. Pictures
-come from the game's own screenshot key, which works while paused."""
+with the "Paused" overlay and resumes it, so does the Pause key (which the
+library reports as a latch), the window losing the keyboard pauses it until
+P, the controls screen is not paused, a paused game idles, held display keys
+switch once, and M silences the game with a short notice. Pictures come from
+the game's own screenshot key, which works while paused."""
+import os
+import subprocess
 import sys
 import time
 
-from harness import ScenarioFailed, run, wait_for, with_game, with_xvfb
+from harness import ScenarioFailed, city_banner, main, wait_for, with_game, with_xvfb
 from play import BLUE, GREEN, RED, WHITE, aiming, check, picture_until
 
 PAUSED_BOX = (230, 110, 410, 155)  # "Paused", white, above the middle
@@ -19,14 +23,14 @@ def overlay(p):
 
 def into_a_flight(game):
     game.start()
-    time.sleep(0.3)
+    game.wait_drawn()
     game.press("space")
     picture_until(game, lambda p: p.count(BLUE) > 50, 5, "the fly-over")
     game.press("space")
     picture_until(game, aiming, 3, "the aiming screen")
     game.press("Down", 1.2)          # nose up
     game.press("space", 0.5)         # a charge and the launch
-    time.sleep(0.3)
+    wait_for(lambda: not aiming(game.window_picture()), 3, "the flight", 0.02)
 
 
 def same(a, b):
@@ -39,9 +43,12 @@ def still_paused_then_p_resumes(game, paused):
     later = game.screenshot()
     check(same(paused, later), "the paused picture stands still", later)
     game.press("p")
-    time.sleep(0.3)
-    resumed = [game.screenshot() for _ in range(2)]
-    check(not overlay(resumed[1]) and not same(*resumed), "running again without the overlay", resumed[1])
+    running_again(game)
+
+
+def running_again(game):
+    first = picture_until(game, lambda p: not overlay(p), 3, "the overlay gone")
+    picture_until(game, lambda p: not overlay(p) and not same(first, p), 3, "the game moving again")
 
 
 def back_and_quit(game):
@@ -76,7 +83,11 @@ def losing_focus_pauses_until_p(out_dir, display):
             d.sync()
             wait_for(lambda: other.get_attributes().map_state == X.IsViewable, 3, "another window")
             game.xdo("windowfocus", other.id)  # the keyboard goes to the other window
-            time.sleep(0.3)
+            wait_for(lambda: str(other.id) in subprocess.run(
+                ["xdotool", "getwindowfocus"], env=game.env(), capture_output=True, text=True).stdout,
+                3, "the focus on the other window")
+            # Read from the window itself: the screenshot key would go to the other window.
+            wait_for(lambda: overlay(game.window_picture()), 3, "the pause overlay while the focus is away")
         finally:
             d.close()
         game.focus()  # focus back: the game stays paused until P
@@ -91,13 +102,11 @@ def a_mode_change_does_not_pause(out_dir, display):
     game's own doing, so it does not pause."""
     def body(game):
         game.start()
-        time.sleep(0.3)
-        game.press("space")
-        for _ in range(2):
+        game.wait_drawn()
+        game.hold_until("space", city_banner, 5, "the banner of city 1")
+        for full_screen in (True, False):
             game.press("Return")
-            time.sleep(0.8)
-            game.window = wait_for(game._find_window, 5, "the window after the mode change")
-            game.focus()
+            game.after_mode_change(full_screen, "full screen" if full_screen else "the window")
             pictures = [game.screenshot() for _ in range(2)]
             check(not same(*pictures), "paused by a mode change: the picture stands still", pictures[1])
         back_and_quit(game)
@@ -113,14 +122,108 @@ def m_silences_the_game(out_dir, display):
         game.press("m")
         picture_until(game, lambda p: p.count(GREEN, *NOTICE_BOX) > 40, 2, "\"Sound off\"")
         picture_until(game, lambda p: p.count(GREEN, *NOTICE_BOX) == 0, 3, "the notice gone after a second")
-        game.press("space")  # a game starts silently
-        time.sleep(0.3)
+        game.hold_until("space", city_banner, 5, "the banner of city 1")  # a game starts silently
         game.press("m")
         picture_until(game, lambda p: p.count(GREEN, *NOTICE_BOX) > 40, 2, "\"Sound on\"")
         back_and_quit(game)
     with_game(out_dir, display, body)
 
 
+@with_xvfb
+def the_pause_key_pauses_and_p_resumes(out_dir, display):
+    """The library reports Pause as a latch with no release: each press of it
+    is a press, and P works between them."""
+    def body(game):
+        into_a_flight(game)
+        for name, paused in (("Pause", True), ("p", False), ("p", True), ("Pause", False), ("Pause", True)):
+            game.press(name)
+            if paused:
+                picture_until(game, overlay, 3, "the pause overlay after %s" % name)
+            else:
+                running_again(game)
+        back_and_quit(game)
+    with_game(out_dir, display, body)
+
+
+@with_xvfb
+def the_controls_screen_is_not_a_game(out_dir, display):
+    """P, Pause and a focus loss do nothing on the controls screen: it is not
+    paused, and Space leaves it."""
+    def body(game):
+        game.start()
+        game.wait_drawn()
+        game.press("k")
+        picture_until(game, lambda p: p.count(RED) > 30, 3, "the controls")
+        game.press("p")
+        game.press("Pause")
+        pictures = [game.screenshot() for _ in range(3)]
+        check(not same(pictures[0], pictures[1]) and not same(pictures[1], pictures[2]),
+              "the controls screen stands still: paused", pictures[2])
+        game.press("space")
+        picture_until(game, lambda p: p.count(RED) == 0 and p.count(WHITE) > 0, 3, "the title again")
+        back_and_quit_from_title(game)
+    with_game(out_dir, display, body)
+
+
+def back_and_quit_from_title(game):
+    game.press("Escape")
+    check(game.wait_exit(10) == 0, "quits")
+
+
+def cpu_seconds(pid):
+    """User and system time of the whole process so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+@with_xvfb
+def a_paused_game_idles(out_dir, display):
+    """Paused, the game draws nothing new and sleeps: well under 1% of a core."""
+    def body(game):
+        into_a_flight(game)
+        game.press("p")
+        picture_until(game, overlay, 3, "the pause overlay")
+        time.sleep(0.5)  # the overlay's screenshots are done
+        wall, used = time.monotonic(), cpu_seconds(game.proc.pid)
+        time.sleep(5)
+        share = (cpu_seconds(game.proc.pid) - used) / (time.monotonic() - wall)
+        check(share < 0.01, "paused, the game used %.1f%% of a core" % (share * 100))
+        game.press("p")
+        running_again(game)
+        back_and_quit(game)
+    with_game(out_dir, display, body)
+
+
+@with_xvfb
+def held_display_keys_switch_once(out_dir, display):
+    """Enter held for a second and a half switches to full screen once; F2
+    held in full screen switches to 1024 x 768 once."""
+    def body(game):
+        game.start()
+        game.wait_drawn()
+        for name, size in (("Return", (640, 480)), ("F2", (1024, 768))):
+            changes, grabbed = 0, game.keyboard_grabbed()
+            game.xdo("keydown", name)
+            deadline = time.monotonic() + 1.5
+            while time.monotonic() < deadline:
+                now = game.keyboard_grabbed()
+                changes += now != grabbed
+                grabbed = now
+                time.sleep(0.01)
+            game.xdo("keyup", name)
+            check(grabbed and changes <= 1, "%s held: %d changes between window and full screen" % (name, changes))
+            game.after_mode_change(True, "full screen after %s" % name)
+            picture_until(game, lambda p: (p.width, p.height) == size, 5, "a %dx%d picture" % size)
+        shots = game.shots()
+        back_and_quit_from_title(game)
+        check(game.read_state()[0] == 0x03, "full screen at 1024 x 768 saved: %s (shots %s)"
+              % (game.read_state().hex(), shots))
+    with_game(out_dir, display, body)
+
+
 if __name__ == "__main__":
-    sys.exit(run([p_pauses_a_flight_and_resumes_it, losing_focus_pauses_until_p, a_mode_change_does_not_pause,
-                  m_silences_the_game], sys.argv[1]))
+    sys.exit(main([p_pauses_a_flight_and_resumes_it, the_pause_key_pauses_and_p_resumes,
+                   the_controls_screen_is_not_a_game, a_paused_game_idles, held_display_keys_switch_once,
+                   losing_focus_pauses_until_p, a_mode_change_does_not_pause,
+                  m_silences_the_game]))

@@ -20,6 +20,10 @@ class ScenarioFailed(Exception):
     pass
 
 
+class ScenarioSkipped(Exception):
+    """The case cannot run on this machine (a tool or a right is missing)."""
+
+
 def wait_for(predicate, timeout, what, interval=0.02):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -107,19 +111,48 @@ class Game:
             env["DISPLAY"] = self.display
         return env
 
-    def start(self, find_window=True, command=None):
+    def start(self, find_window=True, command=None, stderr=None, env=None):
+        """Starts the game; stderr, when given, is a descriptor to use instead
+        of the file stderr.txt; env adds variables."""
         self.stderr = open(self.stderr_path, "wb")
         self.started = time.monotonic()
         command = command or ["./quarvex"]
         if self.user is not None:
             command = ["setpriv", "--reuid=%d" % self.user, "--regid=%d" % self.user, "--clear-groups"] + command
-        self.proc = subprocess.Popen(command, cwd=self.dir, env=self.env(),
+        environment = self.env()
+        environment.update(env or {})
+        self.proc = subprocess.Popen(command, cwd=self.dir, env=environment,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                     stderr=self.stderr)
+                                     stderr=self.stderr if stderr is None else stderr)
         if find_window:
             self.window = wait_for(self._find_window, 15, "the game's window")
             self.focus()
         return self
+
+    def wait_drawn(self, timeout=5):
+        """Until the window shows something: the game runs and reads its keys."""
+        wait_for(lambda: self.window_picture().lit(), timeout, "the first picture in the window", interval=0.05)
+
+    def hold_until(self, name, predicate, timeout, what):
+        """Holds a key down until the window shows what predicate(picture)
+        accepts: the game has surely taken the key, however slow it runs."""
+        self.xdo("keydown", name)
+        try:
+            wait_for(lambda: predicate(self.window_picture()), timeout, what, interval=0.03)
+        finally:
+            self.xdo("keyup", name)
+
+    def window_picture(self):
+        """What the window shows right now, read from the X server; no file is written."""
+        return WindowPicture(self.display, self.window)
+
+    def after_mode_change(self, full_screen, what):
+        """Waits for a mode change to take effect: in full screen the game
+        holds the keyboard, in a window it does not; then the window (made
+        anew, perhaps under the same id) gets the keys."""
+        wait_for(lambda: self.keyboard_grabbed() == full_screen, 5, what, interval=0.05)
+        self.window = wait_for(self._find_window, 5, "the window after the mode change")
+        self.focus()
 
     def _find_window(self):
         if self.proc.poll() is not None:
@@ -135,13 +168,28 @@ class Game:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def focus(self):
-        """Gives the window the keyboard. A window can be found a moment before
-        it is mapped; a full-screen one grabs the keyboard and may refuse focus,
-        which is fine, so this only tries for a while."""
+        """Gives the window the keyboard, and fails the case when it cannot: a
+        window can be found a moment before it is mapped, so this tries for a
+        while, until the server reports the focus on it."""
+        def focused():
+            self.try_xdo("windowfocus", self.window)
+            r = subprocess.run(["xdotool", "getwindowfocus"], env=self.env(), capture_output=True, text=True)
+            return r.stdout.strip() == str(self.window) or self.keyboard_grabbed()
+        wait_for(focused, 3, "the keyboard focus on the game's window %s" % self.window, interval=0.05)
+
+    def keyboard_grabbed(self):
+        """Whether a client holds the keyboard: the game does in full screen,
+        where the keys reach it whatever window has the focus."""
+        from Xlib import X, display
+        d = display.Display(self.display)
         try:
-            wait_for(lambda: self.try_xdo("windowfocus", self.window), 1.5, "focus")
-        except ScenarioFailed:
-            pass
+            status = d.screen().root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
+            if status == X.GrabSuccess:
+                d.ungrab_keyboard(X.CurrentTime)
+                d.sync()
+            return status == X.AlreadyGrabbed
+        finally:
+            d.close()
 
     def try_xdo(self, *args):
         return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(),
@@ -219,6 +267,75 @@ class Game:
             print("    pictures and files kept in %s" % self.dir)
 
 
+class WindowPicture:
+    """A window's pixels as the X server holds them, classed by the game's
+    four colour ramps (white is grey, the others pure red, green or blue)."""
+
+    def __init__(self, display_name, window):
+        from Xlib import X, display  # Debian's python3-xlib
+        d = display.Display(display_name)
+        try:
+            w = d.create_resource_object("window", int(window))
+            g = w.get_geometry()
+            self.width, self.height = g.width, g.height
+            raw = w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+        finally:
+            d.close()
+        self.bpp = len(raw) // (self.width * self.height)
+        self.raw = raw
+
+    def _class(self, i):
+        b, g, r = self.raw[i], self.raw[i + 1], self.raw[i + 2]
+        if not (r or g or b):
+            return None
+        if r == g == b:
+            return 0
+        if g == 0 and b == 0:
+            return 64
+        if r == 0 and b == 0:
+            return 128
+        if r == 0 and g == 0:
+            return 192
+        return -1
+
+    def count(self, colour, x0=0, y0=0, x1=None, y1=None):
+        x1 = self.width - 1 if x1 is None else min(x1, self.width - 1)
+        y1 = self.height - 1 if y1 is None else min(y1, self.height - 1)
+        n = 0
+        for y in range(max(0, y0), y1 + 1):
+            base = y * self.width * self.bpp
+            for x in range(max(0, x0), x1 + 1):
+                if self._class(base + x * self.bpp) == colour:
+                    n += 1
+        return n
+
+    def bounds(self):
+        """(x0, y0, x1, y1) of the lit pixels, or None when the window is black."""
+        stride = self.width * self.bpp
+        x0 = y0 = None
+        x1 = y1 = -1
+        for y in range(self.height):
+            row = self.raw[y * stride:(y + 1) * stride]
+            for c in range(3):
+                channel = row[c::self.bpp][:self.width]
+                rest = channel.lstrip(b"\0")
+                if not rest:
+                    continue
+                first = len(channel) - len(rest)
+                last = len(channel.rstrip(b"\0")) - 1
+                x0 = first if x0 is None else min(x0, first)
+                x1 = max(x1, last)
+                y0 = y if y0 is None else y0
+                y1 = y
+        return None if x0 is None else (x0, y0, x1, y1)
+
+    def lit(self):
+        """Whether any pixel is lit: a non-zero byte that is not padding."""
+        nonzero = len(self.raw) - self.raw.count(0)
+        padding = self.raw[3::4] if self.bpp == 4 else b""
+        return nonzero > len(padding) - padding.count(0)
+
+
 class Bmp:
     """An 8-bit BMP as the game saves it: size, palette and pixel bytes."""
 
@@ -273,6 +390,23 @@ class Bmp:
         return "%dx%d %d-bit, lit: %s" % (self.width, self.height, self.bits, ", ".join(parts))
 
 
+WHITE, RED, GREEN, BLUE = 0, 64, 128, 192
+
+
+def city_banner(picture):
+    """The banner that opens a city: white text, small, in the middle, and
+    nothing else on the screen."""
+    b = picture.bounds()
+    return (b is not None and 200 <= b[0] and b[2] <= 440 and 180 <= b[1] and b[3] <= 300
+            and picture.count(WHITE, *b) > 30)
+
+
+def into_a_game(game):
+    """Space on the title, held until city 1 has begun."""
+    game.wait_drawn()
+    game.hold_until("space", city_banner, 5, "the banner of city 1")
+
+
 def with_game(out_dir, display, body, **kw):
     """Runs body(game) on a fresh copy of the game; its files are kept when it fails."""
     game = Game(out_dir, display=display, **kw)
@@ -296,18 +430,41 @@ def with_xvfb(fn):
     return scenario
 
 
-def run(scenarios, out_dir):
-    """Runs each scenario function(out_dir) and prints a CTest-friendly summary."""
-    failed = 0
+def run(scenarios, out_dir, only=None):
+    """Runs each scenario function(out_dir), or only the one named, and prints
+    a CTest-friendly summary. Exit status: 1 when any failed, 77 (CTest's
+    skip code here) when every one run was skipped, else 0."""
+    if only is not None:
+        scenarios = [s for s in scenarios if s.__name__ == only]
+        if not scenarios:
+            print("no case named %s" % only)
+            return 1
+    failed = skipped = 0
     for scenario in scenarios:
         name = scenario.__name__
         started = time.monotonic()
         try:
             scenario(out_dir)
             print("PASS %s (%.1fs)" % (name, time.monotonic() - started))
+        except ScenarioSkipped as e:
+            skipped += 1
+            print("SKIP %s: %s" % (name, e))
         except Exception as e:  # a failed scenario says what it saw and goes on
             failed += 1
             print("FAIL %s: %s" % (name, e))
         sys.stdout.flush()
-    print("%d passed, %d failed" % (len(scenarios) - failed, failed))
-    return 1 if failed else 0
+    print("%d passed, %d failed, %d skipped" % (len(scenarios) - failed - skipped, failed, skipped))
+    if failed:
+        return 1
+    return 77 if skipped == len(scenarios) else 0
+
+
+def main(scenarios):
+    """The command line of every end-to-end script: 'SCRIPT --list' names its
+    cases, one a line (CTest makes a test of each); 'SCRIPT ARG [CASE]' runs
+    them all, or the one named."""
+    if sys.argv[1:] == ["--list"]:
+        for scenario in scenarios:
+            print(scenario.__name__)
+        return 0
+    return run(scenarios, sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)

@@ -12,7 +12,7 @@ import sys
 import tempfile
 import time
 
-from harness import Bmp, ScenarioFailed, Xvfb, run, wait_for
+from harness import Bmp, ScenarioFailed, Xvfb, main, wait_for
 
 NOBODY = 65534
 SAMPLES = ["start.wav", "bonus.wav", "bounce.wav", "shot.wav", "pulse.wav"]
@@ -149,4 +149,4 @@ def the_installed_game(deb):
 
 
 if __name__ == "__main__":
-    sys.exit(run([the_installed_game], sys.argv[1]))
+    sys.exit(main([the_installed_game]))

@@ -6,7 +6,7 @@ import subprocess
 import sys
 import time
 
-from harness import ScenarioFailed, run, wait_for, with_game, with_xvfb
+from harness import ScenarioFailed, main, wait_for, with_game, with_xvfb
 
 WHITE, RED, GREEN, BLUE = 0, 64, 128, 192
 
@@ -44,9 +44,8 @@ def title_page_mask(out_dir, display, record):
         game.start()
         first = picture_until(game, lambda p: p.lit() > 0, 3, "a picture that is not black")
         check(first.count(WHITE) > 0, "the spin-in title is white", first)
-        time.sleep(max(0.0, 4.0 - (time.monotonic() - game.started)))
         page = picture_until(game, lambda p: p.count(BLUE, 0, 0, p.width - 1, p.height // 2) > 50,
-                             4, "the title page")
+                             10, "the title page")
         w, h = page.width, page.height
         check(page.count(WHITE, 0, 0, w - 1, h // 2 - 1) > 100, "white text in the upper half", page)
         check(page.count(BLUE, 0, 0, w - 1, h // 2 - 1) > 100, "blue text above the centre", page)
@@ -109,7 +108,7 @@ def aiming(p):
 def a_whole_short_game(out_dir, display):
     def body(game):
         game.start()
-        time.sleep(0.3)
+        game.wait_drawn()
         game.press("space")
         city = picture_until(game, lambda p: p.count(WHITE, 200, 180, 440, 300) > 30, 3, "\"City 1\"")
         check(city.count(RED) + city.count(GREEN) + city.count(BLUE) == 0, "only the white banner", city)
@@ -127,8 +126,8 @@ def a_whole_short_game(out_dir, display):
         check(first.count(RED, 478, 395, 500, 404) > 0, "the gauge's red level at the bottom", first)
         for shot in range(3):
             game.press("space", 0.06)  # a tap: minimum power, the missile drops near the launcher
+            wait_for(lambda: not aiming(game.window_picture()), 3, "the flight of shot %d" % (shot + 1), 0.01)
             if shot < 2:
-                time.sleep(0.3)
                 picture_until(game, aiming, 5, "a new aiming screen after shot %d" % (shot + 1))
         over = picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
                              p.count(GREEN, 200, 330, 440, 479) > 20, 8, "\"Game Over\" and \"City 1\"")
@@ -146,24 +145,16 @@ def a_whole_short_game(out_dir, display):
 def display_keys(out_dir, display):
     def body(game):
         game.start()
-        sizes = []
-        for name in ("Return", "F2", "Return"):
+        for name, full_screen, size in (("Return", True, (640, 480)), ("F2", True, (1024, 768)),
+                                        ("Return", False, (640, 480))):
             game.press(name)
-            time.sleep(0.5)
-            # A mode change makes a new window: find it and give it the keys.
-            game.window = wait_for(game._find_window, 5, "the window after %s" % name)
-            game.focus()
-            shot = game.screenshot()
-            sizes.append((shot.width, shot.height))
-            check(shot.bits == 8 and shot.lit() > 0, "the game still runs after %s" % name, shot)
+            game.after_mode_change(full_screen, "the mode after %s" % name)
+            shot = picture_until(game, lambda p: (p.width, p.height) == size and p.lit() > 0, 5,
+                                 "a %dx%d picture after %s" % (size + (name,)))
+            check(shot.bits == 8, "an 8-bit picture after %s" % name, shot)
         quit_cleanly(game)
-        # Full screen worked when F2 gave 1024 x 768; otherwise every switch fell
-        # back to a window with the full-screen flag cleared.
-        expected = 0x02 if (1024, 768) in sizes else 0x00
         state = game.read_state()
-        check(len(state) == 5 and state[0] == expected,
-              "flags %s after modes %s, expected %02x" % (state.hex(), sizes, expected))
-        check(sizes[-1] == (640, 480), "a 640 x 480 window at the end: %s" % sizes)
+        check(state == bytes([0x02, 1, 0, 0, 0]), "a window with high resolution kept: %s" % state.hex())
     with_game(out_dir, display, body)
 
 
@@ -171,7 +162,7 @@ def display_keys(out_dir, display):
 def close_button(out_dir, display):
     def body(game):
         game.start()
-        time.sleep(0.5)
+        game.wait_drawn()
         game.close_window()
         status = game.wait_exit(10)
         check(status == 0, "exit status %s" % status)
@@ -194,5 +185,5 @@ def no_sound_folder(out_dir, display):
 
 
 if __name__ == "__main__":
-    sys.exit(run([title_shows_the_record, controls_and_back, a_whole_short_game, display_keys,
-                  close_button, no_sound_folder], sys.argv[1]))
+    sys.exit(main([title_shows_the_record, controls_and_back, a_whole_short_game, display_keys,
+                  close_button, no_sound_folder]))

@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from harness import Game, ScenarioFailed, Xvfb, run, wait_for, with_game, with_xvfb
+from harness import Game, ScenarioFailed, ScenarioSkipped, Xvfb, into_a_game, main, wait_for, with_game, with_xvfb
 
 ZERO = bytes([0, 0, 0, 0, 0])      # record 0: the first city of a game raises it
 AFTER_CITY_1 = bytes([0, 1, 0, 0, 0])
@@ -43,13 +43,6 @@ def finish(game, expected_status=0, timeout=10):
 def quit_with_escape(game):
     game.press("Escape")
     finish(game)
-
-
-def into_a_game(game):
-    """Space on the title: city 1 begins."""
-    time.sleep(0.3)
-    game.press("space")
-    time.sleep(0.4)
 
 
 def state_is(game, expected, what):
@@ -127,7 +120,8 @@ def stderr_closed(out_dir, display):
     with_game(out_dir, display, body)
 
 
-QUIT_SIGNAL_BITS = (1 << (signal.SIGHUP - 1)) | (1 << (signal.SIGINT - 1)) | (1 << (signal.SIGTERM - 1))
+QUIT_SIGNAL_BITS = ((1 << (signal.SIGHUP - 1)) | (1 << (signal.SIGINT - 1)) | (1 << (signal.SIGTERM - 1))
+                    | (1 << (signal.SIGQUIT - 1)))
 
 
 def guarding_quit_signals(pid):
@@ -144,7 +138,7 @@ def guarding_quit_signals(pid):
 @with_xvfb
 def signals_end_it_like_the_close_button(out_dir, display):
     def body(game):
-        for attempt, sig in enumerate([signal.SIGTERM, signal.SIGINT, signal.SIGHUP] * 2):
+        for attempt, sig in enumerate([signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT] * 2):
             with open(game.state_path, "wb") as f:
                 f.write(ZERO)
             game.start()
@@ -161,7 +155,7 @@ def signals_end_it_like_the_close_button(out_dir, display):
             # program, the signals' default action applies), at random.
             wait_for(lambda: guarding_quit_signals(game.proc.pid), 10, "the game to guard its signals", 0.001)
             time.sleep(rng.uniform(0.0, 0.3))
-            game.proc.send_signal(signal.SIGTERM if attempt % 2 else signal.SIGINT)
+            game.proc.send_signal([signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT][attempt % 4])
             finish(game)
             state_is(game, RECORD_5, "a signal during start-up, attempt %d" % attempt)
     with_game(out_dir, display, body)
@@ -264,8 +258,7 @@ def a_full_disk(out_dir, display):
         os.mkdir(full)
         if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=32m", "tmpfs", full],
                           stderr=subprocess.DEVNULL).returncode != 0:
-            print("    SKIPPED: cannot mount a small file system here (needs root)")
-            return
+            raise ScenarioSkipped("cannot mount a small file system here (needs root)")
         try:
             for name in ("quarvex", "sound", "state.dat"):
                 source = os.path.join(game.dir, name)
@@ -316,7 +309,7 @@ def a_bad_system_driver_is_named_as_such(out_dir, display):
             with open(os.path.join(game.dir, "allegro.cfg"), "w") as f:
                 f.write("[system]\nsystem = %s\n" % driver)
             game.start(find_window=False)
-            finish(game)
+            finish(game, expected_status=1)  # it could not start: a failure, after its message
             text = game.stderr_text()
             check("cannot start" in text and "allegro.cfg" in text, "%s: no such message: %r" % (driver, text))
             check("no X display" not in text, "%s: blamed the display, which is fine: %r" % (driver, text))
@@ -325,8 +318,7 @@ def a_bad_system_driver_is_named_as_such(out_dir, display):
 
 
 if __name__ == "__main__":
-    sys.exit(run([an_unreadable_record_is_kept, the_display_lost, two_copies_never_lower_the_record, stderr_closed,
+    sys.exit(main([an_unreadable_record_is_kept, the_display_lost, two_copies_never_lower_the_record, stderr_closed,
                   signals_end_it_like_the_close_button, fifos_do_not_hang_it, a_huge_sample_is_skipped,
                   links_lead_no_write_astray, awkward_screenshot_folders, a_full_disk,
-                  closing_the_window_in_a_game_keeps_the_city, a_bad_system_driver_is_named_as_such],
-                 sys.argv[1]))
+                  closing_the_window_in_a_game_keeps_the_city, a_bad_system_driver_is_named_as_such]))

@@ -5,14 +5,14 @@ import os
 import sys
 import time
 
-from harness import Bmp, ScenarioFailed, run, wait_for, with_game, with_xvfb
+from harness import Bmp, ScenarioFailed, main, wait_for, with_game, with_xvfb
 
 
 @with_xvfb
 def escape_quits_and_saves_state(out_dir, display):
     def body(game):
         game.start()
-        time.sleep(0.3)
+        game.wait_drawn()
         game.press("Escape", 0.05)
         status = game.wait_exit(5)
         if status != 0:
@@ -57,8 +57,8 @@ def no_display_says_so_and_keeps_the_record(out_dir):
     def body(game):
         game.start(find_window=False)
         status = game.wait_exit(10)
-        if status != 0:
-            raise ScenarioFailed("exit status %d" % status)
+        if status == 0:
+            raise ScenarioFailed("a start that failed reported success (exit status 0)")
         message = game.stderr_text().strip().splitlines()
         if not any("quarvex" in line and "display" in line.lower() for line in message):
             raise ScenarioFailed("no clear message on stderr: %r" % game.stderr_text())
@@ -68,5 +68,5 @@ def no_display_says_so_and_keeps_the_record(out_dir):
 
 
 if __name__ == "__main__":
-    sys.exit(run([escape_quits_and_saves_state, held_f12_saves_numbered_shots,
-                  no_display_says_so_and_keeps_the_record], sys.argv[1]))
+    sys.exit(main([escape_quits_and_saves_state, held_f12_saves_numbered_shots,
+                  no_display_says_so_and_keeps_the_record]))

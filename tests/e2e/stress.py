@@ -8,7 +8,7 @@ import signal
 import sys
 import time
 
-from harness import ScenarioFailed, run, with_game, with_xvfb
+from harness import ScenarioFailed, main, with_game, with_xvfb
 
 RECORD = bytes([0x00, 0x2A, 0, 0, 0])  # a window, city 42
 
@@ -18,7 +18,7 @@ def fifty_starts_keep_the_record(out_dir, display):
     def body(game):
         for run_number in range(50):
             game.start()
-            time.sleep(0.1)
+            game.wait_drawn()
             game.press("Escape", 0.06)
             status = game.wait_exit(10)
             if status != 0:
@@ -48,10 +48,19 @@ def killed_at_random_moments(out_dir, display):
             # the same five bytes: anything else is a torn or lost file.
             if state != RECORD:
                 raise ScenarioFailed("run %d: state.dat is %s after SIGKILL" % (run_number, state.hex()))
-        leftovers = [f for f in os.listdir(game.dir) if f.startswith("state.dat") and f != "state.dat"]
-        print("    files beside state.dat after the kills: %s" % (leftovers or "none"))
+        # A kill during the save can leave a private temporary file; the next
+        # save removes it. Then nothing but the game's own files is there.
+        game.start()
+        game.wait_drawn()
+        game.press("Escape", 0.06)
+        if game.wait_exit(10) != 0:
+            raise ScenarioFailed("the run after the kills failed: %s" % game.stderr_text())
+        expected = {"quarvex", "sound", "state.dat", "state.dat.lock", "stderr.txt"}
+        extra = sorted(set(os.listdir(game.dir)) - expected)
+        if extra:
+            raise ScenarioFailed("files left in the folder after the kills and a clean run: %s" % extra)
     with_game(out_dir, display, body, state=RECORD)
 
 
 if __name__ == "__main__":
-    sys.exit(run([fifty_starts_keep_the_record, killed_at_random_moments], sys.argv[1]))
+    sys.exit(main([fifty_starts_keep_the_record, killed_at_random_moments]))

@@ -1,0 +1,12 @@
+// A paused game should leave the machine alone, but the library keeps two
+// threads of its own busy: one wakes every millisecond to look for X events,
+// the other 200 times a second for the game's tick. Parked, the tick is
+// removed, the background thread is held, and the main loop reads the X
+// events itself once per iteration. Outside the X11 system driver (tests)
+// nothing is parked and all of this does nothing.
+#pragma once
+
+void ParkLibraryThreads();    // no-op when already parked or not on X11
+void UnparkLibraryThreads();  // the tick again from zero, the thread let go; no-op unless parked
+bool LibraryThreadsParked();
+void PumpLibraryInput();      // parked: the X events the background thread would have read

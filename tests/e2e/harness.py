@@ -172,6 +172,7 @@ class Game:
         window can be found a moment before it is mapped, so this tries for a
         while, until the server reports the focus on it."""
         def focused():
+            self.try_xdo("windowraise", self.window)  # as a window manager would: its picture can be read
             self.try_xdo("windowfocus", self.window)
             r = subprocess.run(["xdotool", "getwindowfocus"], env=self.env(), capture_output=True, text=True)
             return r.stdout.strip() == str(self.window) or self.keyboard_grabbed()

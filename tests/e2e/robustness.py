@@ -317,8 +317,112 @@ def a_bad_system_driver_is_named_as_such(out_dir, display):
         with_game(out_dir, display, body, state=RECORD_5)
 
 
+@with_xvfb
+def a_broken_pipe_on_stderr_is_not_fatal(out_dir, display):
+    """stderr a pipe whose reader has gone: every message the game (or the
+    sound library) writes fails, and the game plays on and saves. A record
+    that is a folder makes it say something at start and at exit."""
+    def body(game):
+        os.mkdir(game.state_path)
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            game.start(stderr=write_end)
+        finally:
+            os.close(write_end)
+        into_a_game(game)
+        game.press("Escape")
+        quit_with_escape(game)
+        check(os.path.isdir(game.state_path), "the folder named state.dat is left alone")
+    with_game(out_dir, display, body)
+
+
+@with_xvfb
+def a_linked_file_larger_than_a_record_is_left_alone(out_dir, display):
+    """state.dat a link to somebody's notes: they are never replaced by a record."""
+    elsewhere = tempfile.mkdtemp(prefix="quarvex-elsewhere-")
+    try:
+        notes = os.path.join(elsewhere, "notes.txt")
+        text = (b"Shopping: bread, milk, eggs. " * 64)[:1800]
+        with open(notes, "wb") as f:
+            f.write(text)
+
+        def body(game):
+            os.remove(game.state_path)
+            os.symlink(notes, game.state_path)
+            game.start()
+            into_a_game(game)
+            game.press("Escape")
+            quit_with_escape(game)
+            with open(notes, "rb") as f:
+                check(f.read() == text, "the notes were changed")
+            check(os.path.islink(game.state_path), "state.dat is still the link")
+            check("1800 bytes" in game.stderr_text(), "no word why it was not saved: %r" % game.stderr_text())
+        with_game(out_dir, display, body, state=ZERO)
+    finally:
+        shutil.rmtree(elsewhere, ignore_errors=True)
+
+
+@with_xvfb
+def a_held_lock_delays_the_exit_briefly(out_dir, display):
+    """Another copy stopped in the middle of its save holds the lock: this
+    one waits about two seconds, says so, and saves all the same."""
+    import fcntl
+
+    def body(game):
+        lock = open(game.state_path + ".lock", "wb")
+        try:
+            fcntl.lockf(lock, fcntl.LOCK_EX)  # a lock of this process, as another copy's would be
+            game.start()
+            into_a_game(game)
+            game.press("Escape")
+            started = time.monotonic()
+            quit_with_escape(game)
+            waited = time.monotonic() - started
+        finally:
+            lock.close()
+        check(waited < 6, "the exit took %.1fs" % waited)
+        check("without the lock" in game.stderr_text(), "no word of the lock: %r" % game.stderr_text())
+        state_is(game, AFTER_CITY_1, "saved without the lock")
+    with_game(out_dir, display, body, state=ZERO)
+
+
+@with_xvfb
+def a_failing_lock_never_lowers_the_record(out_dir, display):
+    """Every lock fails (ENOLCK, as on some NFS mounts): two copies quitting
+    together still leave the higher record, and say they had no lock."""
+    shim = os.environ.get("QUARVEX_FAIL_LOCK")
+    if not shim or not os.path.isfile(shim):
+        raise ScenarioSkipped("the lock-failing library was not built (QUARVEX_FAIL_LOCK)")
+    preload = {"LD_PRELOAD": shim}
+
+    def body(first):
+        for attempt in range(3):
+            with open(first.state_path, "wb") as f:
+                f.write(ZERO)
+            first.other_windows = []
+            first.start(env=preload)
+            second = Game(out_dir, display=display)
+            second.dir, second.stderr_path = first.dir, os.path.join(first.dir, "stderr2.txt")
+            second.other_windows = [first.window]
+            second.start(env=preload)
+            first.other_windows = [second.window]
+            first.focus()
+            into_a_game(first)                  # city 1 in the first copy
+            first.press("Escape")               # back to its title: its record is 1
+            for game in (first, second):        # both told to quit at the same moment
+                game.proc.send_signal(signal.SIGTERM)
+            for game in (first, second):
+                finish(game)
+                check("No locks available" in game.stderr_text(), "no word of the lock: %r" % game.stderr_text())
+            state_is(first, AFTER_CITY_1, "attempt %d" % attempt)
+    with_game(out_dir, display, body)
+
+
 if __name__ == "__main__":
     sys.exit(main([an_unreadable_record_is_kept, the_display_lost, two_copies_never_lower_the_record, stderr_closed,
                   signals_end_it_like_the_close_button, fifos_do_not_hang_it, a_huge_sample_is_skipped,
                   links_lead_no_write_astray, awkward_screenshot_folders, a_full_disk,
-                  closing_the_window_in_a_game_keeps_the_city, a_bad_system_driver_is_named_as_such]))
+                  closing_the_window_in_a_game_keeps_the_city, a_bad_system_driver_is_named_as_such,
+                  a_broken_pipe_on_stderr_is_not_fatal, a_linked_file_larger_than_a_record_is_left_alone,
+                  a_held_lock_delays_the_exit_briefly, a_failing_lock_never_lowers_the_record]))

@@ -361,7 +361,7 @@ TEST_F(ComfortsTest, PadMapsOntoTheKeys) {
       {"stick up", 0, 1, 1, -1, KEY_UP},        {"stick down", 0, 1, 2, -1, KEY_DOWN},
       {"D-pad left", 2, 0, 1, -1, KEY_LEFT},    {"D-pad down", 2, 1, 2, -1, KEY_DOWN},
       {"first button", -1, 0, 0, 0, KEY_SPACE}, {"second button", -1, 0, 0, 1, KEY_ESC},
-      {"Start", -1, 0, 0, PadStartButton, KEY_P},
+      {"Start", -1, 0, 0, 7, KEY_P},
   };
   for (const auto& c : cases) {
     memset(&joy[0], 0, sizeof joy[0]);
@@ -428,11 +428,11 @@ TEST_F(ComfortsTest, PadHoldsAndReleasesLikeTheKeys) {
   fire(0);
   for (int f = 0; f < 30; f++) fire(1);
   ASSERT_NE(Active<CLaunchScreen>(), nullptr) << "holding charges";
-  EXPECT_NEAR(Active<CLaunchScreen>()->Power, 30 * 0.015f, 1e-5f);
+  EXPECT_EQ(Active<CLaunchScreen>()->Power, 0.449999809f);
   fire(0);
   ASSERT_NE(Active<CGuideScreen>(), nullptr) << "the release launches";
-  EXPECT_NEAR(PlayerVec[0] * PlayerVec[0] + PlayerVec[1] * PlayerVec[1] + PlayerVec[2] * PlayerVec[2],
-              (30 * 0.015f * 8) * (30 * 0.015f * 8), 1e-3f);
+  EXPECT_NEAR(PlayerVec[0] * PlayerVec[0] + PlayerVec[1] * PlayerVec[1] + PlayerVec[2] * PlayerVec[2], 12.96f,
+              1e-3f);
 
   // The second button held for many frames is one Escape: back to the title,
   // not on out of the program.

@@ -143,12 +143,13 @@ TEST_F(Steering, GravityPullsDownByAHundredthAFrame) {
 TEST_F(Steering, LaunchVelocityIsTheViewTimesPowerTimesEight) {
   const struct {
     int key1, frames1, key2, frames2, charge;
+    float power;  // 0.015 a frame, summed in single precision
   } cases[] = {
-      {0, 0, 0, 0, 1},
-      {KEY_DOWN, 60, KEY_LEFT, 100, 20},
-      {KEY_UP, 12, KEY_RIGHT, 300, 45},
-      {KEY_DOWN, 200, 0, 0, 66},
-      {KEY_DOWN, 30, KEY_RIGHT, 10, 80},  // held past full power: fires by itself
+      {0, 0, 0, 0, 1, 0.015f},
+      {KEY_DOWN, 60, KEY_LEFT, 100, 20, 0.299999952f},
+      {KEY_UP, 12, KEY_RIGHT, 300, 45, 0.674999595f},
+      {KEY_DOWN, 200, 0, 0, 66, 0.989999294f},
+      {KEY_DOWN, 30, KEY_RIGHT, 10, 80, 1.00499928f},  // held past full power: fires by itself after 67
   };
   for (const auto& c : cases) {
     LevelCamera(LaunchView, 10, 5, 20);
@@ -171,8 +172,7 @@ TEST_F(Steering, LaunchVelocityIsTheViewTimesPowerTimesEight) {
     PushPointer = 3;
     if (action == ContentStay) action = aim.Update();
     ASSERT_EQ(action, ContentReplace) << c.charge;
-    float power = 0;
-    for (int f = 0; f < std::min(c.charge, 67); f++) power += 0.015f;
+    const float power = c.power;
     EXPECT_EQ(aim.Power, power) << c.charge;
     EXPECT_EQ(memcmp(PlayerView, LaunchView, sizeof PlayerView), 0);
     for (int i = 0; i < 3; i++) EXPECT_NEAR(PlayerVec[i], LaunchView[8 + i] * 8.0 * power, 1e-5) << c.charge;

@@ -154,11 +154,11 @@ def the_controls_screen_is_not_a_game(out_dir, display):
         game.wait_drawn()
         game.press("k")
         picture_until(game, lambda p: p.count(RED) > 30, 3, "the controls")
-        game.press("p")
-        game.press("Pause")
-        pictures = [game.screenshot() for _ in range(3)]
-        check(not same(pictures[0], pictures[1]) and not same(pictures[1], pictures[2]),
-              "the controls screen stands still: paused", pictures[2])
+        for name in ("p", "Pause"):
+            game.press(name)
+            pictures = [game.screenshot() for _ in range(3)]
+            check(not same(pictures[0], pictures[1]) and not same(pictures[1], pictures[2]),
+                  "after %s the controls screen stands still: paused" % name, pictures[2])
         game.press("space")
         picture_until(game, lambda p: p.count(RED) == 0 and p.count(WHITE) > 0, 3, "the title again")
         back_and_quit_from_title(game)

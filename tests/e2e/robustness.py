@@ -419,10 +419,33 @@ def a_failing_lock_never_lowers_the_record(out_dir, display):
     with_game(out_dir, display, body)
 
 
+@with_xvfb
+def screenshots_are_not_flushed_to_disk(out_dir, display):
+    """Held F12 saves a shot each frame; forcing each to the disk would stall
+    the loop on a slow one. Only the record is flushed, once, at the end."""
+    strace = shutil.which("strace")
+    if not strace:
+        raise ScenarioSkipped("strace is not installed (Debian package strace)")
+
+    def body(game):
+        trace = os.path.join(game.dir, "trace.txt")
+        game.start(command=[strace, "-f", "-qq", "-e", "trace=fsync,fdatasync", "-o", trace, "./quarvex"])
+        game.wait_drawn()
+        game.xdo("keydown", "F12")
+        wait_for(lambda: len(game.shots()) >= 5, 10, "five screenshots")
+        game.xdo("keyup", "F12")
+        quit_with_escape(game)
+        with open(trace) as f:
+            syncs = [l for l in f.read().splitlines() if "sync(" in l]
+        check(len(syncs) == 1, "%d flushes for %d shots and one record: %s" % (len(syncs), len(game.shots()), syncs))
+    with_game(out_dir, display, body, state=RECORD_5)
+
+
 if __name__ == "__main__":
     sys.exit(main([an_unreadable_record_is_kept, the_display_lost, two_copies_never_lower_the_record, stderr_closed,
                   signals_end_it_like_the_close_button, fifos_do_not_hang_it, a_huge_sample_is_skipped,
                   links_lead_no_write_astray, awkward_screenshot_folders, a_full_disk,
                   closing_the_window_in_a_game_keeps_the_city, a_bad_system_driver_is_named_as_such,
                   a_broken_pipe_on_stderr_is_not_fatal, a_linked_file_larger_than_a_record_is_left_alone,
-                  a_held_lock_delays_the_exit_briefly, a_failing_lock_never_lowers_the_record]))
+                  a_held_lock_delays_the_exit_briefly, a_failing_lock_never_lowers_the_record,
+                  screenshots_are_not_flushed_to_disk]))

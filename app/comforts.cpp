@@ -57,9 +57,9 @@ void ComfortStep() {
   }
   // A reported loss counts when it is one: the library also reports the
   // focus changes of its own keyboard grab in full screen, where the game
-  // holds the keyboard whatever has the focus, and of a window that is
-  // given the focus back at once.
-  bool lost = FocusLost.exchange(0) != 0 && !FullScreen && !GameWindowHasFocusCall();
+  // holds the keyboard whatever has the focus, and those of a mode change
+  // closing the old window, after which the focus is nobody's for a moment.
+  bool lost = FocusLost.exchange(0) != 0 && !FullScreen && FocusWithAnotherWindowCall();
   if (lost && inGame) Pause();  // stays paused until P
 
   bool muteDown = key[KEY_M] != 0;

@@ -8,6 +8,8 @@
 #include <allegro.h>
 #include <xalleg.h>
 
+#include <initializer_list>
+
 static Display* Connection;
 static bool Tried;
 
@@ -31,14 +33,34 @@ bool DisplayKeysHeldOnKeyboard() {
   return KeyDown(keys, XK_Return) || KeyDown(keys, XK_KP_Enter) || KeyDown(keys, XK_F2);
 }
 
-bool GameWindowHasFocus() {
+static Window ParentOf(Window w) {
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(Connection, w, &root, &parent, &children, &count)) return None;
+  if (children) XFree(children);
+  return parent == root ? None : parent;
+}
+
+// w itself, or any window above it short of the root.
+static bool Within(Window w, Window top) {
+  for (int depth = 0; w != None && depth < 16; depth++, w = ParentOf(w))
+    if (w == top) return true;
+  return false;
+}
+
+bool FocusWithAnotherWindow() {
   if (!Server()) return false;
   Window focus;
   int revert;
   XGetInputFocus(Connection, &focus, &revert);
+  if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(Connection)) return false;
   // The library's windows: the one drawn into, the managed one and the full-screen one.
-  return focus != None && (focus == _xwin.window || focus == _xwin.wm_window || focus == _xwin.fs_window);
+  for (Window ours : {_xwin.window, _xwin.wm_window, _xwin.fs_window}) {
+    if (ours == None) continue;
+    if (Within(focus, ours) || Within(ours, focus)) return false;  // ours, inside ours, or our frame
+  }
+  return true;
 }
 
 bool (*DisplayKeysHeldCall)() = DisplayKeysHeldOnKeyboard;
-bool (*GameWindowHasFocusCall)() = GameWindowHasFocus;
+bool (*FocusWithAnotherWindowCall)() = FocusWithAnotherWindow;

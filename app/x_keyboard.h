@@ -9,10 +9,12 @@
 
 // Enter (either one) or F2 down on the keyboard; false without an X server.
 bool DisplayKeysHeldOnKeyboard();
-// Whether the X input focus is on one of the game's windows now; false
-// without an X server.
-bool GameWindowHasFocus();
+// Whether another window has the X input focus now: not the game's window,
+// nor the frame a window manager put around it. Nobody's focus (the root,
+// or none, as for a moment after a mode change closes the old window) is
+// not another window's. False without an X server.
+bool FocusWithAnotherWindow();
 
 // What the main loop and the comforts ask; tests script them.
 extern bool (*DisplayKeysHeldCall)();
-extern bool (*GameWindowHasFocusCall)();
+extern bool (*FocusWithAnotherWindowCall)();

@@ -34,6 +34,7 @@ add_custom_command(OUTPUT ${QUARVEX_README}
   DEPENDS README.md)
 add_custom_target(compressed_docs ALL DEPENDS ${QUARVEX_MAN} ${QUARVEX_CHANGELOG} ${QUARVEX_README})
 install(FILES ${QUARVEX_MAN} DESTINATION share/man/man6)
+install(FILES data/debian/lintian-overrides DESTINATION share/lintian/overrides RENAME quarvex)
 # The licence is in copyright, as Debian has it; README tells how to play.
 install(FILES data/debian/copyright ${QUARVEX_CHANGELOG} ${QUARVEX_README} DESTINATION share/doc/quarvex)
 

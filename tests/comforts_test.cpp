@@ -33,6 +33,8 @@ class ComfortsTest : public SoundedGameTest {
   void SetUp() override {
     SoundedGameTest::SetUp();
     FullScreen = false;
+    // No X server here: a reported focus loss is the keyboard gone to another window.
+    FocusWithAnotherWindowCall = [] { return true; };
     ResetComforts();
     ResetGamepad();
     SetSoundMuted(false);
@@ -40,6 +42,7 @@ class ComfortsTest : public SoundedGameTest {
     num_joysticks = 0;
   }
   void TearDown() override {
+    FocusWithAnotherWindowCall = FocusWithAnotherWindow;
     ResetComforts();
     ResetGamepad();
     SetSoundMuted(false);
@@ -287,30 +290,29 @@ TEST_F(ComfortsTest, AModeChangeIsNotAFocusLoss) {
 // causes in full screen and those undone at once: a loss counts only when
 // the game's window is indeed without the keyboard, and never in full
 // screen, where the game holds the keyboard.
-bool WindowHasFocus;
+bool AnotherWindowHasFocus;
 
 TEST_F(ComfortsTest, OnlyARealFocusLossPauses) {
-  GameWindowHasFocusCall = [] { return WindowHasFocus; };
+  FocusWithAnotherWindowCall = [] { return AnotherWindowHasFocus; };
   StartTitle();
   Tap(KEY_SPACE);
   const struct {
     const char* what;
-    bool fullScreen, windowHasFocus, pauses;
+    bool fullScreen, anotherWindow, pauses;
   } cases[] = {
-      {"the focus back on the window at once", false, true, false},
-      {"full screen: the game's own grab", true, false, false},
-      {"the keyboard gone to another window", false, false, true},
+      {"the focus back on the window at once, or nobody's", false, false, false},
+      {"full screen: the game's own grab", true, true, false},
+      {"the keyboard gone to another window", false, true, true},
   };
   for (const auto& c : cases) {
     FullScreen = c.fullScreen;
-    WindowHasFocus = c.windowHasFocus;
+    AnotherWindowHasFocus = c.anotherWindow;
     OnFocusLost();
     Iterate();
     EXPECT_EQ(Paused, c.pauses) << c.what;
     if (Paused) Tap(KEY_P);
   }
   FullScreen = false;
-  GameWindowHasFocusCall = GameWindowHasFocus;
 }
 
 TEST_F(ComfortsTest, MuteSilencesEverythingAndSaysSoForASecond) {

@@ -11,11 +11,18 @@ namespace {
 
 bool IsLock(int cmd) { return cmd == F_SETLK || cmd == F_SETLKW || cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW; }
 
-int Forward(const char* name, int fd, int cmd, void* arg) {
+// A lock fails; anything else goes to the C library's own function.
+int FcntlOrFail(const char* name, int fd, int cmd, void* arg) {
+  if (IsLock(cmd)) {
+    errno = ENOLCK;
+    return -1;
+  }
   using Fcntl = int (*)(int, int, ...);
-  static Fcntl real = reinterpret_cast<Fcntl>(dlsym(RTLD_NEXT, name));
+  Fcntl real = reinterpret_cast<Fcntl>(dlsym(RTLD_NEXT, name));
   return real(fd, cmd, arg);
 }
+
+void* Argument(va_list args) { return va_arg(args, void*); }
 
 }  // namespace
 
@@ -24,25 +31,17 @@ extern "C" {
 int fcntl(int fd, int cmd, ...) {
   va_list args;
   va_start(args, cmd);
-  void* arg = va_arg(args, void*);
+  void* arg = Argument(args);
   va_end(args);
-  if (IsLock(cmd)) {
-    errno = ENOLCK;
-    return -1;
-  }
-  return Forward("fcntl", fd, cmd, arg);
+  return FcntlOrFail("fcntl", fd, cmd, arg);
 }
 
 int fcntl64(int fd, int cmd, ...) {
   va_list args;
   va_start(args, cmd);
-  void* arg = va_arg(args, void*);
+  void* arg = Argument(args);
   va_end(args);
-  if (IsLock(cmd)) {
-    errno = ENOLCK;
-    return -1;
-  }
-  return Forward("fcntl64", fd, cmd, arg);
+  return FcntlOrFail("fcntl64", fd, cmd, arg);
 }
 
 int flock(int, int) {

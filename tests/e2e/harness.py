@@ -197,10 +197,13 @@ class Game:
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
     def press(self, name, hold=0.07):
-        """A key as a person presses it: down, held at least 60 ms, up."""
+        """A key as a person presses it: down, held at least 60 ms, up, and
+        not pressed again for as long (the game reads the keys once a frame,
+        and a key released and pressed within one frame is never seen up)."""
         self.xdo("keydown", name)
         time.sleep(hold)
         self.xdo("keyup", name)
+        time.sleep(0.06)
 
     def close_window(self):
         """The window manager's close button: WM_DELETE_WINDOW sent to the window."""

@@ -13,6 +13,7 @@
 
 bool Paused;
 std::atomic<int> FocusLost{0};
+static bool PadPulled;
 
 static bool PWasDown;
 static bool PauseKeyWas;  // the Pause key's last state: a latch, each change a press
@@ -24,6 +25,7 @@ static bool RedrawWanted;                      // the frozen frame must be drawn
 void ResetComforts() {
   Paused = false;
   FocusLost.store(0);
+  PadPulled = false;
   PWasDown = MuteWasDown = false;
   PauseKeyWas = key[KEY_PAUSE] != 0;  // a latch left on from before is not a press
   NoticeLeft = 0;
@@ -60,7 +62,8 @@ void ComfortStep() {
   // holds the keyboard whatever has the focus, and those of a mode change
   // closing the old window, after which the focus is nobody's for a moment.
   bool lost = FocusLost.exchange(0) != 0 && !FullScreen && FocusWithAnotherWindowCall();
-  if (lost && inGame) Pause();  // stays paused until P
+  if ((lost || PadPulled) && inGame) Pause();  // stays paused until P
+  PadPulled = false;
 
   bool muteDown = key[KEY_M] != 0;
   if (muteDown && !MuteWasDown) {
@@ -115,6 +118,8 @@ void OnFocusLost() {
 }
 
 void OnFocusIn() { FocusGrace.store(0); }
+
+void OnPadPulled() { PadPulled = true; }
 
 void DisplayModeChanged() {
   FocusGrace.store(1);

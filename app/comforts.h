@@ -33,4 +33,5 @@ void WatchFocus();
 // takes to give it.
 void DisplayModeChanged();
 void OnFocusLost();  // what the library calls (also the tests)
+void OnPadPulled();  // a pad in use was pulled out: a game pauses, as on a focus loss
 void OnFocusIn();

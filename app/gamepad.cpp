@@ -1,59 +1,117 @@
+// The key array is written by the library's keyboard thread and, for the keys
+// a pad can hold, here once per iteration: key[k] is the keyboard's own state
+// or the pad's, whichever holds it. A key no pad has held is never touched.
 #include "app/gamepad.h"
 
+#include <SDL2/SDL.h>
 #include <allegro.h>
 
-static bool Installed;
+#include <atomic>
+#include <vector>
 
-// The keys the pad can hold, and whether it holds each now.
-enum PadKeys { PadLeft, PadRight, PadUp, PadDown, PadFire, PadBack, PadPause, PadKeyCount };
-static const int KeyOf[PadKeyCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_P};
-static bool Holds[PadKeyCount];
+#include "app/comforts.h"
+#include "app/sound.h"
+
+static bool Started;
+static std::vector<SDL_GameController*> Pads;
+
+enum PadKeys { PadLeft, PadRight, PadUp, PadDown, PadFire, PadBack, PadPause, PadControls, PadKeyCount };
+static const int KeyOf[PadKeyCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_P, KEY_K};
+static bool PadHeld[PadKeyCount];                  // the pad held it at the last poll
+static std::atomic<bool> KeyboardHolds[KEY_MAX];  // written on the library's thread
+
+void OnKeyboardEvent(int scancode) {
+  int k = scancode & 0x7F;
+  if (k > 0 && k < KEY_MAX) KeyboardHolds[k].store((scancode & 0x80) == 0);
+}
+END_OF_FUNCTION(OnKeyboardEvent)
+
+void ResetGamepad() {
+  for (bool& h : PadHeld) h = false;
+  for (auto& h : KeyboardHolds) h.store(false);
+}
+
+static void OpenPad(int index) {
+  if (!SDL_IsGameController(index)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(index);
+  if (!pad) return;
+  for (SDL_GameController* open : Pads)
+    if (open == pad) {
+      SDL_GameControllerClose(pad);  // already ours: opening again only counted a reference
+      return;
+    }
+  Pads.push_back(pad);
+}
+
+static void ClosePad(SDL_JoystickID id) {
+  for (size_t i = 0; i < Pads.size(); i++) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Pads[i])) != id) continue;
+    SDL_GameControllerClose(Pads[i]);
+    Pads.erase(Pads.begin() + static_cast<long>(i));
+    OnPadPulled();
+    return;
+  }
+}
 
 void SetupGamepad() {
-  Installed = install_joystick(JOY_TYPE_AUTODETECT) == 0 && num_joysticks > 0;
-  if (!Installed) remove_joystick();
+  ResetGamepad();
+  keyboard_lowlevel_callback = OnKeyboardEvent;
+  // SDL would otherwise catch INT and TERM itself and turn them into events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // there is no SDL window to have the focus
+  Started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!Started) return;
+  for (int i = 0; i < SDL_NumJoysticks(); i++) OpenPad(i);  // also announced as events: opened once
 }
 
 void ShutdownGamepad() {
-  if (Installed) remove_joystick();
-  Installed = false;
+  for (SDL_GameController* pad : Pads) SDL_GameControllerClose(pad);
+  Pads.clear();
+  if (Started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  Started = false;
+  if (keyboard_lowlevel_callback == OnKeyboardEvent) keyboard_lowlevel_callback = nullptr;
 }
 
-void ResetGamepad() {
-  for (bool& h : Holds) h = false;
-}
+bool GamepadStarted() { return Started; }
+int GamepadsOpen() { return static_cast<int>(Pads.size()); }
 
-void MapGamepad() {
-  bool wants[PadKeyCount] = {};
-  if (num_joysticks > 0) {
-    const JOYSTICK_INFO& pad = joy[0];
-    for (int s = 0; s < pad.num_sticks; s++) {
-      // Two-axis sticks only: the analogue triggers of many pads are one-axis
-      // "sticks" resting at one end, and would hold a key for ever.
-      const JOYSTICK_STICK_INFO& stick = pad.stick[s];
-      if (stick.num_axis < 2) continue;
-      wants[PadLeft] |= stick.axis[0].d1 != 0;
-      wants[PadRight] |= stick.axis[0].d2 != 0;
-      wants[PadUp] |= stick.axis[1].d1 != 0;
-      wants[PadDown] |= stick.axis[1].d2 != 0;
-    }
-    wants[PadFire] = pad.num_buttons > 0 && pad.button[0].b;
-    wants[PadBack] = pad.num_buttons > 1 && pad.button[1].b;
-    wants[PadPause] = pad.num_buttons > PadStartButton && pad.button[PadStartButton].b;
-  }
-  for (int k = 0; k < PadKeyCount; k++) {
-    if (wants[k]) {
-      key[KeyOf[k]] = 1;
-      Holds[k] = true;
-    } else if (Holds[k]) {
-      key[KeyOf[k]] = 0;
-      Holds[k] = false;
-    }
+static void ReadPads(bool wants[PadKeyCount]) {
+  for (SDL_GameController* pad : Pads) {
+    auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+    int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    wants[PadLeft] |= x < -PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    wants[PadRight] |= x > PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    wants[PadUp] |= y < -PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    wants[PadDown] |= y > PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    wants[PadFire] |= button(SDL_CONTROLLER_BUTTON_A);
+    wants[PadBack] |= button(SDL_CONTROLLER_BUTTON_BACK);
+    wants[PadPause] |= button(SDL_CONTROLLER_BUTTON_START);
+    wants[PadControls] |= button(SDL_CONTROLLER_BUTTON_Y);
   }
 }
 
 void PollGamepad() {
-  if (!Installed) return;
-  poll_joystick();
-  MapGamepad();
+  if (!Started) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED) OpenPad(event.cdevice.which);
+    if (event.type == SDL_CONTROLLERDEVICEREMOVED) ClosePad(event.cdevice.which);
+  }
+  bool wants[PadKeyCount] = {};
+  ReadPads(wants);
+  for (int p = 0; p < PadKeyCount; p++) {
+    int k = KeyOf[p];
+    if (wants[p]) {
+      key[k] = 1;
+    } else if (PadHeld[p]) {
+      key[k] = KeyboardHolds[k].load() ? 1 : 0;  // let go by the pad: the keyboard's own state
+    }
+    PadHeld[p] = wants[p];
+  }
+}
+
+void RumbleOnImpact() {
+  if (SoundMuted()) return;
+  for (SDL_GameController* pad : Pads) SDL_GameControllerRumble(pad, 0xC000, 0xFFFF, 180);
 }

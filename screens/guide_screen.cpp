@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/content_stack.h"
+#include "app/gamepad.h"
 #include "app/sound.h"
 #include "render/matrix_stack.h"
 #include "screens/game_over_screen.h"
@@ -89,6 +90,7 @@ int CGuideScreen::Update() {
 
   if (hit & HitTarget) {
     if (!Bonus) NumMissiles--;
+    RumbleOnImpact();
     return ContentPop;
   }
   position[0] = next[0];
@@ -98,6 +100,7 @@ int CGuideScreen::Update() {
   if (!building && next[1] >= 0.0f) return ContentStay;
 
   TriggerSoundEvent(SoundShot);
+  RumbleOnImpact();
   NumMissiles -= building ? 2 : 1;
   if (NumMissiles <= 0) {
     PushContent(new CGameOverScreen());

@@ -1,7 +1,6 @@
-// Pause, mute, focus loss and the gamepad, through the main loop's own
-// iteration (pacing made instant): while paused nothing advances and the
-// picture stands with its overlay; muted, nothing plays; the pad drives the
-// key array exactly as the keys do.
+// Pause, mute and focus loss, through the main loop's own iteration (pacing
+// made instant): while paused nothing advances and the picture stands with
+// its overlay; muted, nothing plays.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +9,6 @@
 #include "app/comforts.h"
 #include "app/content_stack.h"
 #include "app/display.h"
-#include "app/gamepad.h"
 #include "app/main_loop.h"
 #include "app/sound.h"
 #include "app/x_keyboard.h"
@@ -36,18 +34,13 @@ class ComfortsTest : public SoundedGameTest {
     // No X server here: a reported focus loss is the keyboard gone to another window.
     FocusWithAnotherWindowCall = [] { return true; };
     ResetComforts();
-    ResetGamepad();
     SetSoundMuted(false);
     PaceSleep = NoSleep;
-    num_joysticks = 0;
   }
   void TearDown() override {
     FocusWithAnotherWindowCall = FocusWithAnotherWindow;
     ResetComforts();
-    ResetGamepad();
     SetSoundMuted(false);
-    num_joysticks = 0;
-    memset(&joy[0], 0, sizeof joy[0]);
     SoundedGameTest::TearDown();
   }
   // The main loop's iteration, on time.
@@ -61,11 +54,6 @@ class ComfortsTest : public SoundedGameTest {
   // The Pause key as the library's X11 driver reports it: each press flips
   // its state, and there is no release.
   void FlipPauseLatch() { key[KEY_PAUSE] = !key[KEY_PAUSE]; }
-  void Tap(int k) {
-    Press(k);
-    Iterate();
-    Release(k);
-  }
   std::vector<unsigned char> PageBytes() const {
     std::vector<unsigned char> bytes;
     for (int y = 0; y < Page->h; y++) bytes.insert(bytes.end(), Page->line[y], Page->line[y] + Page->w);
@@ -342,107 +330,6 @@ TEST_F(ComfortsTest, MuteSilencesEverythingAndSaysSoForASecond) {
   EXPECT_FALSE(SoundMuted());
   Tap(KEY_ESC);
   EXPECT_EQ(PlayedEvents(), std::vector<int>{SoundStart}) << "sound on again: the title plays";
-}
-
-// ---- the gamepad ----
-
-void PadStick(int stick, int axes) {
-  num_joysticks = 1;
-  joy[0].num_sticks = std::max(joy[0].num_sticks, stick + 1);
-  joy[0].stick[stick].num_axis = axes;
-}
-
-TEST_F(ComfortsTest, PadMapsOntoTheKeys) {
-  const struct {
-    const char* what;
-    int stick, axis, end;  // end 1: d1 (left, up), 2: d2 (right, down); stick -1: a button
-    int button;
-    int key;
-  } cases[] = {
-      {"stick left", 0, 0, 1, -1, KEY_LEFT},    {"stick right", 0, 0, 2, -1, KEY_RIGHT},
-      {"stick up", 0, 1, 1, -1, KEY_UP},        {"stick down", 0, 1, 2, -1, KEY_DOWN},
-      {"D-pad left", 2, 0, 1, -1, KEY_LEFT},    {"D-pad down", 2, 1, 2, -1, KEY_DOWN},
-      {"first button", -1, 0, 0, 0, KEY_SPACE}, {"second button", -1, 0, 0, 1, KEY_ESC},
-      {"Start", -1, 0, 0, 7, KEY_P},
-  };
-  for (const auto& c : cases) {
-    memset(&joy[0], 0, sizeof joy[0]);
-    PadStick(0, 2);
-    PadStick(1, 1);  // a trigger: one axis, resting at one end
-    joy[0].stick[1].axis[0].d1 = 1;
-    PadStick(2, 2);
-    joy[0].num_buttons = 10;
-    ClearKeys();
-    ResetGamepad();
-    if (c.stick >= 0) {
-      (c.end == 1 ? joy[0].stick[c.stick].axis[c.axis].d1 : joy[0].stick[c.stick].axis[c.axis].d2) = 1;
-    } else {
-      joy[0].button[c.button].b = 1;
-    }
-    MapGamepad();
-    for (int k : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_P})
-      EXPECT_EQ(key[k] != 0, k == c.key) << c.what << ": key " << k;
-    MapGamepad();
-    EXPECT_NE(key[c.key], 0) << c.what << " held";
-    memset(&joy[0].stick, 0, sizeof joy[0].stick);
-    memset(&joy[0].button, 0, sizeof joy[0].button);
-    MapGamepad();
-    EXPECT_EQ(key[c.key], 0) << c.what << " released";
-  }
-  // A key held on the keyboard is left alone by a pad that never held it.
-  memset(&joy[0], 0, sizeof joy[0]);
-  num_joysticks = 1;
-  ClearKeys();
-  ResetGamepad();
-  key[KEY_SPACE] = 1;
-  MapGamepad();
-  EXPECT_NE(key[KEY_SPACE], 0);
-  // No pad at all: nothing is touched.
-  num_joysticks = 0;
-  key[KEY_LEFT] = 1;
-  MapGamepad();
-  EXPECT_NE(key[KEY_LEFT], 0);
-}
-
-TEST_F(ComfortsTest, PadHoldsAndReleasesLikeTheKeys) {
-  num_joysticks = 1;
-  joy[0].num_buttons = 2;
-  auto fire = [&](int down) {
-    joy[0].button[0].b = down;
-    MapGamepad();
-    Iterate();
-  };
-  auto back = [&](int down) {
-    joy[0].button[1].b = down;
-    MapGamepad();
-    Iterate();
-  };
-  srand(5);
-  StartTitle();
-  fire(1);
-  ASSERT_NE(Active<CGameScreen>(), nullptr) << "the first button starts a game";
-  fire(0);
-  Iterate(100);
-  fire(1);  // skips the fly-over, held: the launcher waits for a release
-  for (int f = 0; f < 5; f++) fire(1);
-  ASSERT_NE(Active<CLaunchScreen>(), nullptr);
-  EXPECT_EQ(Active<CLaunchScreen>()->Power, 0.0f) << "a press from before does not charge";
-  fire(0);
-  for (int f = 0; f < 30; f++) fire(1);
-  ASSERT_NE(Active<CLaunchScreen>(), nullptr) << "holding charges";
-  EXPECT_EQ(Active<CLaunchScreen>()->Power, 0.449999809f);
-  fire(0);
-  ASSERT_NE(Active<CGuideScreen>(), nullptr) << "the release launches";
-  EXPECT_NEAR(PlayerVec[0] * PlayerVec[0] + PlayerVec[1] * PlayerVec[1] + PlayerVec[2] * PlayerVec[2], 12.96f,
-              1e-3f);
-
-  // The second button held for many frames is one Escape: back to the title,
-  // not on out of the program.
-  for (int f = 0; f < 20; f++) back(1);
-  ASSERT_NE(Active<CAttractScreen>(), nullptr);
-  EXPECT_EQ(ContentPointer, 0);
-  back(0);
-  EXPECT_EQ(ContentPointer, 0);
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ class GameTest : public PageTest {
   }
   void Press(int k) { key[k] = 1; }
   void Release(int k) { key[k] = 0; }
+  void Tap(int k) {  // down for one iteration, then up
+    Press(k);
+    Frame();
+    Release(k);
+  }
   int Sounds(int event) const;  // times the event was triggered
 };
 

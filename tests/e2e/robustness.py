@@ -441,6 +441,24 @@ def screenshots_are_not_flushed_to_disk(out_dir, display):
     with_game(out_dir, display, body, state=RECORD_5)
 
 
+@with_xvfb
+def plays_where_no_pad_can_be_opened(out_dir, display):
+    """The pads' library present, but no input device it may open (another
+    user's /dev/input, or none at all in a container): the game plays as
+    ever and says nothing about it."""
+    user = NOBODY if os.geteuid() == 0 else None
+
+    def body(game):
+        game.start()
+        into_a_game(game)
+        game.press("Escape")
+        quit_with_escape(game)
+        state_is(game, AFTER_CITY_1, "a game played")
+        check("SDL" not in game.stderr_text() and "joystick" not in game.stderr_text().lower(),
+              "something said about pads: %r" % game.stderr_text())
+    with_game(out_dir, display, body, state=ZERO, user=user)
+
+
 if __name__ == "__main__":
     sys.exit(main([an_unreadable_record_is_kept, the_display_lost, two_copies_never_lower_the_record, stderr_closed,
                   signals_end_it_like_the_close_button, fifos_do_not_hang_it, a_huge_sample_is_skipped,
@@ -448,4 +466,4 @@ if __name__ == "__main__":
                   closing_the_window_in_a_game_keeps_the_city, a_bad_system_driver_is_named_as_such,
                   a_broken_pipe_on_stderr_is_not_fatal, a_linked_file_larger_than_a_record_is_left_alone,
                   a_held_lock_delays_the_exit_briefly, a_failing_lock_never_lowers_the_record,
-                  screenshots_are_not_flushed_to_disk]))
+                  screenshots_are_not_flushed_to_disk, plays_where_no_pad_can_be_opened]))

@@ -18,8 +18,21 @@ BITMAP* Pages[2];
 BITMAP* CurrentScreen;
 int ScreenWidth;
 int ScreenHeight;
+int PageWidth;
+int PageHeight;
+int LineWeight = 1;
 bool FullScreen;
 bool HighResolution;
+bool DesktopFullScreen;
+int WindowStep;
+
+// The picture areas of the two pages when the mode is not 4:3: sub-bitmaps
+// drawn into in place of the pages, whose bars stay black from the clear
+// at SetupScreen. Null when the pages are all picture.
+static BITMAP* Pictures[2];
+
+static int LibraryDesktopSize(int* width, int* height) { return get_desktop_resolution(width, height); }
+int (*DesktopSizeCall)(int* width, int* height) = LibraryDesktopSize;
 
 // Copy mode: which columns of each row were lit in the frame last copied
 // (left > right for a black row); the whole screen until a first copy.
@@ -27,9 +40,47 @@ static int CopiedLeft[MaxScreenRows];
 static int CopiedRight[MaxScreenRows];
 static bool CopiedAll;
 
+static void SetPictureSize(int width, int height) {
+  ScreenWidth = width;
+  ScreenHeight = height;
+  LineWeight = height / 480 > 1 ? height / 480 : 1;  // as bold as at 480 rows
+}
+
 static void FollowMode() {
-  ScreenWidth = Video.ModeWidth();
-  ScreenHeight = Video.ModeHeight();
+  PageWidth = Video.ModeWidth();
+  PageHeight = Video.ModeHeight();
+  SetPictureSize(PageWidth, PageHeight);
+}
+
+void PictureArea(int pageWidth, int pageHeight, int& x, int& y, int& width, int& height) {
+  width = pageWidth;
+  height = pageHeight;
+  if (pageWidth * 3 > pageHeight * 4)
+    width = pageHeight * 4 / 3;
+  else if (pageWidth * 3 < pageHeight * 4)
+    height = pageWidth * 3 / 4;
+  x = (pageWidth - width) / 2;
+  y = (pageHeight - height) / 2;
+}
+
+// The pages exist and are cleared: draw into their 4:3 areas when the page
+// is not 4:3 itself.
+static void MakePictures() {
+  int x, y, width, height;
+  PictureArea(PageWidth, PageHeight, x, y, width, height);
+  CurrentScreen = Pages[0];
+  if (width == PageWidth && height == PageHeight) return;
+  for (int i = 0; i < 2; i++)
+    if (Pages[i]) Pictures[i] = create_sub_bitmap(Pages[i], x, y, width, height);
+  if (!Pictures[0] || (Pages[1] && !Pictures[1])) {
+    for (BITMAP*& picture : Pictures) {
+      if (picture) destroy_bitmap(picture);
+      picture = nullptr;
+    }
+    return;  // the whole page, stretched: better than no picture
+  }
+  SetPictureSize(width, height);
+  CurrentScreen = Pictures[0];
 }
 
 bool SetupScreen(int width, int height, bool fullScreen) {
@@ -40,26 +91,30 @@ bool SetupScreen(int width, int height, bool fullScreen) {
   FollowMode();
   if (result != 0) return false;
 
-  Pages[0] = Video.CreatePage(ScreenWidth, ScreenHeight);
-  Pages[1] = Video.CreatePage(ScreenWidth, ScreenHeight);
+  Pages[0] = Video.CreatePage(PageWidth, PageHeight);
+  Pages[1] = Video.CreatePage(PageWidth, PageHeight);
   if (Pages[0] && Pages[1]) {
     clear_bitmap(Pages[0]);
     clear_bitmap(Pages[1]);
-    CurrentScreen = Pages[0];
+    MakePictures();
     return true;
   }
   for (int i = 0; i < 2; i++) {
     if (Pages[i]) destroy_bitmap(Pages[i]);
     Pages[i] = nullptr;
   }
-  Pages[0] = create_bitmap(ScreenWidth, ScreenHeight);
+  Pages[0] = create_bitmap(PageWidth, PageHeight);
   if (!Pages[0]) return false;
   clear_bitmap(Pages[0]);
-  CurrentScreen = Pages[0];
+  MakePictures();
   return true;
 }
 
 void ShutdownScreen() {
+  for (BITMAP*& picture : Pictures) {
+    if (picture) destroy_bitmap(picture);
+    picture = nullptr;
+  }
   for (int i = 0; i < 2; i++) {
     if (Pages[i]) destroy_bitmap(Pages[i]);
     Pages[i] = nullptr;
@@ -98,7 +153,7 @@ static void LitSpan(const unsigned char* row, int width, int& left, int& right) 
 // whole-page copy would leave it, for a fraction of the colour conversion
 // the library does on the way to the window.
 static void CopyToScreen(BITMAP* page) {
-  const int width = ScreenWidth, height = ScreenHeight;
+  const int width = PageWidth, height = PageHeight;
   if (height > MaxScreenRows) {  // not a mode the game sets: copy it all
     blit(page, screen, 0, 0, 0, 0, width, height);
     return;
@@ -142,7 +197,10 @@ void SwapBuffer() {
     BITMAP* shown = Pages[0];
     Pages[0] = Pages[1];
     Pages[1] = shown;
-    CurrentScreen = Pages[0];
+    BITMAP* shownPicture = Pictures[0];
+    Pictures[0] = Pictures[1];
+    Pictures[1] = shownPicture;
+    CurrentScreen = Pictures[0] ? Pictures[0] : Pages[0];
   } else if (Pages[0]) {
     CopyToScreen(Pages[0]);
   }
@@ -152,7 +210,29 @@ void LockScreen() { acquire_bitmap(CurrentScreen); }
 void ReleaseScreen() { release_bitmap(CurrentScreen); }
 void ClearScreen() { clear_bitmap(CurrentScreen); }
 
+int WindowStepsThatFit() {
+  int width = 0, height = 0;
+  if (DesktopSizeCall(&width, &height) != 0) return 1;
+  int steps = 1;
+  // Room left for a panel and the window's title bar.
+  while (steps < WindowSteps && 640 * (2 + steps) / 2 <= width && 480 * (2 + steps) / 2 + 64 <= height) steps++;
+  return steps;
+}
+
 bool SetModeFromFlags() {
+  if (DesktopFullScreen) {
+    int width = 0, height = 0;
+    if (DesktopSizeCall(&width, &height) == 0 && SetupScreen(width, height, true)) return true;
+    DesktopFullScreen = false;  // not to be had here: the flags' own mode
+  }
+  if (!FullScreen && WindowStep > 0) {
+    int step = WindowStep < WindowStepsThatFit() ? WindowStep : WindowStepsThatFit() - 1;
+    if (step > 0 && SetupScreen(640 * (2 + step) / 2, 480 * (2 + step) / 2, false)) {
+      WindowStep = step;
+      return true;
+    }
+    WindowStep = 0;
+  }
   bool ok = (FullScreen && HighResolution) ? SetupScreen(1024, 768, true)
                                            : SetupScreen(640, 480, FullScreen);
   if (ok) return true;
@@ -169,14 +249,9 @@ void ReportNoMode() {
   allegro_message("Unable to set base %dx%d resolution - %s\n", 640, 480, allegro_error);
 }
 
-bool HandleDisplayKeys(bool f2Pressed, bool enterPressed) {
-  bool f2Acted = false;
-  if (f2Pressed && FullScreen) {
-    HighResolution = !HighResolution;
-    f2Acted = true;
-  }
-  if (!f2Acted && !enterPressed) return true;
-  if (!f2Acted) FullScreen = !FullScreen;
+// A mode change after a display key: the mode, the report when there is
+// none, and the palette again in every case.
+static bool ChangeMode() {
   bool ok = SetModeFromFlags();
   if (!ok) ReportNoMode();
   DisplayModeChanged();  // its window's focus changes are not the player's
@@ -184,8 +259,40 @@ bool HandleDisplayKeys(bool f2Pressed, bool enterPressed) {
   return ok;
 }
 
+bool HandleDisplayKeys(bool f2Pressed, bool enterPressed) {
+  bool f2Acted = false;
+  if (f2Pressed && FullScreen) {
+    HighResolution = !HighResolution;
+    f2Acted = true;
+  }
+  if (!f2Acted && !enterPressed) return true;
+  if (!f2Acted) {
+    if (DesktopFullScreen)
+      DesktopFullScreen = false;  // Enter leaves the desktop full screen for the window
+    else
+      FullScreen = !FullScreen;
+  }
+  return ChangeMode();
+}
+
+bool HandleSizeKeys(bool f3Pressed, bool f11Pressed) {
+  if (f11Pressed) {
+    DesktopFullScreen = !DesktopFullScreen;
+    if (DesktopFullScreen) FullScreen = false;  // leaving it later gives the window
+    return ChangeMode();
+  }
+  if (f3Pressed && !FullScreen && !DesktopFullScreen) {
+    int steps = WindowStepsThatFit();
+    if (steps < 2) return true;
+    WindowStep = (WindowStep + 1) % steps;
+    return ChangeMode();
+  }
+  return true;
+}
+
 void UseMemoryScreen(BITMAP* page) {
   CurrentScreen = page;
-  ScreenWidth = page ? page->w : 0;
-  ScreenHeight = page ? page->h : 0;
+  PageWidth = page ? page->w : 0;
+  PageHeight = page ? page->h : 0;
+  SetPictureSize(PageWidth, PageHeight);
 }

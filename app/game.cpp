@@ -5,6 +5,7 @@
 
 #include <allegro.h>
 #include <unistd.h>
+#include <xalleg.h>
 
 #include <atomic>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "app/gamepad.h"
 #include "app/main_loop.h"
 #include "app/process_guard.h"
+#include "app/settings.h"
 #include "app/sound.h"
 #include "app/state_file.h"
 #include "app/video.h"
@@ -28,7 +30,13 @@
 #include "world/background.h"
 #include "world/buildings.h"
 
+#include "data/icons/quarvex.xpm"
+
+// The library's window icon: an XPM it hands to the window manager.
+extern "C" void* allegro_icon;
+
 static const char* const StateFileName = "state.dat";
+static const char* const SettingsFileName = "quarvex.cfg";
 
 // The save runs once, from the end of shut-down or, if the display is lost,
 // from whichever thread noticed; a second caller waits for the first.
@@ -70,6 +78,7 @@ int RunQuarvex() {
   OpenStandardDescriptors();
   IgnoreBrokenPipes();
   HoldQuitSignals();
+  allegro_icon = const_cast<char**>(QuarvexIconXpm);  // the window is made as the library starts
   bool started = allegro_init() == 0;
   CatchQuitSignals();  // over the library's own, from here to the end
   // A configuration can also pick the library's "none" system driver, which
@@ -95,9 +104,14 @@ int RunQuarvex() {
   FullScreen = saved.FullScreen;
   HighResolution = saved.HighResolution;
   HighRound = saved.HighRound;
+  if (!ReadSettings(SettingsFileName, &why))
+    fprintf(stderr, "quarvex: %s; starting with the usual window\n", why.c_str());
   PublishSaveState();
   CatchDisplayLoss(SaveOnDisplayLoss);  // from here on there is something to save
 
+  // The window is the game's own: its name and class (which the menu
+  // entry's StartupWMClass names) and its icon, drawn from the emblem.
+  xwin_set_window_name("quarvex", "quarvex");
   set_window_title("Quarvex");
   if (Quit.load() == 0 && !SetModeFromFlags()) {
     ReportNoMode();
@@ -137,6 +151,7 @@ int RunQuarvex() {
   ShutdownSound();
   ShutdownScreen();
   SaveState({FullScreen, HighResolution, HighRound});
+  if (!SaveSettings(SettingsFileName, &why)) fprintf(stderr, "quarvex: %s was not saved: %s\n", SettingsFileName, why.c_str());
   // No mode at all is a failed run, after its message; anything else ends well.
   return NoModeReported ? 1 : 0;
 }

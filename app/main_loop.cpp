@@ -21,13 +21,15 @@ bool DrawNextFrame = true;
 static bool EscWasDown;
 static bool EnterWasDown;
 static bool F2WasDown;
+static bool F3WasDown;
+static bool F11WasDown;
 static bool DisplayKeysLatched;  // since a mode change, until Enter and F2 are up on the keyboard
 
 void TimerFunc() { TimeVar.fetch_add(1); }
 void QuitFunc() { Quit.store(1); }
 
 void ResetKeySamples() {
-  EscWasDown = EnterWasDown = F2WasDown = false;
+  EscWasDown = EnterWasDown = F2WasDown = F3WasDown = F11WasDown = false;
   DisplayKeysLatched = false;
   DrawNextFrame = true;
 }
@@ -66,23 +68,31 @@ void DrawStep() {
 void DisplayKeyStep() {
   bool f2Down = key[KEY_F2] != 0;
   bool enterDown = key[KEY_ENTER] != 0;
+  bool f3Down = key[KEY_F3] != 0;
+  bool f11Down = key[KEY_F11] != 0;
   if (DisplayKeysLatched) {
     // The key that changed the mode may still be held, whatever the key
     // array says now: it is not pressed again until it has been let go.
     if (DisplayKeysHeldCall()) {
-      F2WasDown = EnterWasDown = true;
+      F2WasDown = EnterWasDown = F3WasDown = F11WasDown = true;
       return;
     }
     DisplayKeysLatched = false;
   }
   bool f2Pressed = f2Down && !F2WasDown, enterPressed = enterDown && !EnterWasDown;
-  if (f2Pressed || enterPressed) {
+  bool f3Pressed = f3Down && !F3WasDown, f11Pressed = f11Down && !F11WasDown;
+  if (f2Pressed || enterPressed || f3Pressed || f11Pressed) {
     UnparkLibraryThreads();  // a mode change needs the library's threads
     DisplayKeysLatched = true;
   }
-  if (!HandleDisplayKeys(f2Pressed, enterPressed)) Quit.store(1);
+  bool ok = HandleDisplayKeys(f2Pressed, enterPressed);
+  // The sizes' keys only when the flags' keys did nothing this iteration.
+  if (ok && !f2Pressed && !enterPressed) ok = HandleSizeKeys(f3Pressed, f11Pressed);
+  if (!ok) Quit.store(1);
   F2WasDown = f2Down;
   EnterWasDown = enterDown;
+  F3WasDown = f3Down;
+  F11WasDown = f11Down;
 }
 
 void LibraryRest(unsigned int ms) { rest(ms); }

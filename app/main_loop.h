@@ -22,7 +22,8 @@ void UpdateStep();
 // Step 6: clear and lock in the order the display wants, Draw, release,
 // screenshot while F1/F12 is held, show the page.
 void DrawStep();
-// Steps 7 and 8: Enter and F2.
+// Steps 7 and 8: Enter and F2, then F3 and F11 (the window's size and the
+// desktop full screen), each acting when newly pressed.
 void DisplayKeyStep();
 // Step 9: sleep out the rest of the 20 ms slot or, when late, drop the backlog
 // and decide whether the next drawing is skipped.

@@ -30,7 +30,8 @@ bool DisplayKeysHeldOnKeyboard() {
   if (!Server()) return false;
   char keys[32];
   XQueryKeymap(Connection, keys);
-  return KeyDown(keys, XK_Return) || KeyDown(keys, XK_KP_Enter) || KeyDown(keys, XK_F2);
+  return KeyDown(keys, XK_Return) || KeyDown(keys, XK_KP_Enter) || KeyDown(keys, XK_F2) || KeyDown(keys, XK_F3) ||
+         KeyDown(keys, XK_F11);
 }
 
 static Window ParentOf(Window w) {

@@ -7,7 +7,8 @@
 //   the keyboard, also those that a keyboard grab of its own causes.
 #pragma once
 
-// Enter (either one) or F2 down on the keyboard; false without an X server.
+// A display key (Enter, either one, F2, F3 or F11) down on the keyboard;
+// false without an X server.
 bool DisplayKeysHeldOnKeyboard();
 // Whether another window has the X input focus now: not the game's window,
 // nor the frame a window manager put around it. Nobody's focus (the root,

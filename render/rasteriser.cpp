@@ -28,8 +28,8 @@ inline int FixMulSmall(int g, int v) {
   return static_cast<int>((static_cast<long long>(g) * v) >> 16);
 }
 
-inline void Clamp(int& v, int high) {
-  if (v < FixedOne) v = FixedOne;
+inline void Clamp(int& v, int low, int high) {
+  if (v < low) v = low;
   if (v > high) v = high;
 }
 
@@ -144,28 +144,135 @@ void YMajor(int* a, int* b, int dx, int dy, const Pen& pen) {
   }
 }
 
+
+// Lines k pixels wide (LineWeight above 1, in pictures k times 480 rows or
+// more): the same light split across a band instead of a pair. Where the
+// thin line lights rows r and r + 1 with the split weights, the band lights
+// r - above with the upper weight, the k - 1 rows from r - above + 1 to
+// r + below with the full weight, and r + below + 1 with the lower one.
+struct Band {
+  int above;  // whole rows (or columns) added before the pair
+  int full;   // rows (or columns) of full weight: k - 1
+};
+
+inline void AddBand(unsigned char* p, long step, const Band& band, unsigned int first, unsigned int middle,
+                    unsigned int last, const unsigned char* update) {
+  p -= band.above * step;
+  *p = update[first + *p];
+  for (int i = 0; i < band.full; i++) {
+    p += step;
+    *p = update[middle + *p];
+  }
+  p += step;
+  *p = update[last + *p];
+}
+
+void XMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
+  int* l = a;
+  int* r = b;
+  if (b[0] < a[0]) {
+    l = b;
+    r = a;
+  }
+  int g = fixdiv(dy, dx);
+  int x, y;
+  const long pitch = pen.pitch;
+  if (Frac(l[0])) {
+    unsigned char* p = pen.lines[l[1] >> 16] + (l[0] >> 16);
+    AddBand(p, pitch, band, pen.Weight(Comp(l[1]), Comp(l[0])), pen.Weight(0xFFFF, Comp(l[0])),
+            pen.Weight(Frac(l[1]), Comp(l[0])), pen.update);
+    x = Floor(l[0]) + FixedOne;
+    y = l[1] + FixMulSmall(g, FixedOne - Frac(l[0]));
+  } else {
+    x = l[0];
+    y = l[1];
+  }
+  if (Frac(r[0])) {
+    unsigned char* p = pen.lines[r[1] >> 16] + (r[0] >> 16) + 1;
+    AddBand(p, pitch, band, pen.Weight(Frac(r[0]), Comp(r[1])), pen.Weight(Frac(r[0]), 0xFFFF),
+            pen.Weight(Frac(r[0]), Frac(r[1])), pen.update);
+    r[0] = Floor(r[0]);
+  }
+  if (x > r[0]) return;
+  int X = x >> 16;
+  int steps = ((r[0] - x) >> 16) + 1;
+  RasteriserSteps += static_cast<unsigned int>(steps);
+  unsigned int uy = static_cast<unsigned int>(y);
+  const unsigned int full = pen.fwd[255];
+  for (int end = X + steps; X < end; X++) {
+    unsigned int h = (uy >> 8) & 255;
+    AddBand(pen.lines[uy >> 16] + X, pitch, band, pen.rev[h], full, pen.fwd[h], pen.update);
+    uy += static_cast<unsigned int>(g);
+  }
+}
+
+void YMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
+  int* t = a;
+  int* bottom = b;
+  if (b[1] < a[1]) {
+    t = b;
+    bottom = a;
+  }
+  int g = fixdiv(dx, dy);
+  unsigned int ux;
+  int y;
+  if (Frac(t[1])) {
+    unsigned char* p = pen.lines[t[1] >> 16] + (t[0] >> 16);
+    AddBand(p, 1, band, pen.Weight(Comp(t[0]), Comp(t[1])), pen.Weight(0xFFFF, Comp(t[1])),
+            pen.Weight(Frac(t[0]), Comp(t[1])), pen.update);
+    y = Floor(t[1]) + FixedOne;
+    long long advance = (static_cast<long long>(g) * (FixedOne - Frac(t[1]))) >> 16;
+    ux = static_cast<unsigned int>(t[0]) + static_cast<unsigned int>(advance);
+  } else {
+    y = t[1];
+    ux = static_cast<unsigned int>(t[0]);
+  }
+  if (Frac(bottom[1])) {
+    unsigned char* p = pen.lines[(bottom[1] >> 16) + 1] + (bottom[0] >> 16);
+    AddBand(p, 1, band, pen.Weight(Comp(bottom[0]), Frac(bottom[1])), pen.Weight(0xFFFF, Frac(bottom[1])),
+            pen.Weight(Frac(bottom[0]), Frac(bottom[1])), pen.update);
+    bottom[1] = Floor(bottom[1]);
+  }
+  if (y > bottom[1]) return;
+  int steps = ((bottom[1] - y) >> 16) + 1;
+  RasteriserSteps += static_cast<unsigned int>(steps);
+  unsigned char* row = pen.lines[y >> 16];
+  const unsigned int full = pen.fwd[255];
+  for (; steps > 0; steps--) {
+    unsigned int h = (ux >> 8) & 255;
+    AddBand(row + (ux >> 16), 1, band, pen.rev[h], full, pen.fwd[h], pen.update);
+    ux += static_cast<unsigned int>(g);
+    row += pen.pitch;
+  }
+}
+
 }  // namespace
 
 void DoLine(int* a, int* b) {
   const int row = PulseRow(GlobalTimer);
-  const int xmax = (ScreenWidth - 2) << 16;
-  const int ymax = (ScreenHeight - 2) << 16;
+  // A band k wide reaches (k - 1) / 2 rows above the pair and the rest
+  // below: the limits leave it room on every side.
+  const Band band = {(LineWeight - 1) / 2, LineWeight - 1};
+  const int below = band.full - band.above;
+  const int low = (1 + band.above) << 16;
+  const int xmax = (ScreenWidth - 2 - below) << 16;
+  const int ymax = (ScreenHeight - 2 - below) << 16;
 
   // Both points inside the limits (nearly every line the projection hands
   // over) need neither the rejection nor the clamps.
-  auto within = [](int v, int high) {
-    return static_cast<unsigned int>(v) - FixedOne <= static_cast<unsigned int>(high - FixedOne);
+  auto within = [low](int v, int high) {
+    return static_cast<unsigned int>(v) - static_cast<unsigned int>(low) <= static_cast<unsigned int>(high - low);
   };
   if (!(within(a[0], xmax) && within(b[0], xmax) && within(a[1], ymax) && within(b[1], ymax))) {
     // Rejection: both ends beyond the same border.
-    if ((a[0] < FixedOne && b[0] < FixedOne) || (a[0] > xmax && b[0] > xmax) ||
-        (a[1] < FixedOne && b[1] < FixedOne) || (a[1] > ymax && b[1] > ymax))
+    if ((a[0] < low && b[0] < low) || (a[0] > xmax && b[0] > xmax) || (a[1] < low && b[1] < low) ||
+        (a[1] > ymax && b[1] > ymax))
       return;
     // Clamps, one axis at a time: a last guard, not a clipper.
-    Clamp(b[0], xmax);
-    Clamp(a[0], xmax);
-    Clamp(b[1], ymax);
-    Clamp(a[1], ymax);
+    Clamp(b[0], low, xmax);
+    Clamp(a[0], low, xmax);
+    Clamp(b[1], low, ymax);
+    Clamp(a[1], low, ymax);
   }
   if (DoLineObserver) DoLineObserver(a, b);
   RasterisedLines++;
@@ -177,9 +284,15 @@ void DoLine(int* a, int* b) {
   // Rows of a linear bitmap lie a fixed distance apart.
   Pen pen = {page->line, page->line[1] - page->line[0], PixelUpdate[CurrentColour >> 6],
              ScaledRows[row], ReversedRows[row]};
-  if (abs(dx) > abs(dy))
-    XMajor(a, b, dx, dy, pen);
-  else
-    YMajor(a, b, dx, dy, pen);
+  if (band.full == 0) {  // one pixel wide: the pair
+    if (abs(dx) > abs(dy))
+      XMajor(a, b, dx, dy, pen);
+    else
+      YMajor(a, b, dx, dy, pen);
+  } else if (abs(dx) > abs(dy)) {
+    XMajorBand(a, b, dx, dy, pen, band);
+  } else {
+    YMajorBand(a, b, dx, dy, pen, band);
+  }
   release_bitmap(page);
 }

@@ -2,6 +2,8 @@
 // Points are 16.16 fixed screen coordinates (x right, y down). The stroke is
 // one pixel wide, its light split between the two pixels straddling the ideal
 // line at every whole step of the major axis, with partial coverage at the ends.
+// In a picture k times 480 rows high (LineWeight k) it is k pixels wide: the
+// pair becomes a band, full light between the two split ends.
 #pragma once
 
 constexpr int FixedOne = 0x10000;

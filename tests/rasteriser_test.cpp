@@ -169,38 +169,91 @@ struct LineMaker {
   }
 };
 
+// The plain form and the fast one on the same random lines, in pictures of
+// every line weight: 640 x 480 and 1024 x 768 (1 pixel), 1280 x 960 and
+// 1440 x 1080 (2), 1920 x 1440 (3) and 2880 x 2160 (4).
 TEST_F(Rasteriser, MatchesTheReferenceOnRandomLines) {
-  BITMAP* reference = create_bitmap_ex(8, 640, 480);
-  clear_bitmap(reference);
-  LineMaker maker(20261215);
+  const struct {
+    int width, height, weight, batches;
+  } sizes[] = {{640, 480, 1, 301}, {1024, 768, 1, 51}, {1280, 960, 2, 101},
+               {1440, 1080, 2, 51},  {1920, 1440, 3, 51}, {2880, 2160, 4, 31}};
   const int colours[4] = {ColourWhite, ColourRed, ColourGreen, ColourBlue};
-  int mismatches = 0;
-  for (int batch = 0; batch < 301 && mismatches == 0; batch++) {
-    for (int i = 0; i < 41; i++) {
-      int a[2], b[2];
-      maker.Make(a, b, 640, 480);
-      GlobalTimer = maker.rng();
-      SetColour(colours[maker.rng() & 3]);
-      int ra[2] = {a[0], a[1]}, rb[2] = {b[0], b[1]};
-      UseMemoryScreen(Page);
-      DoLine(a, b);
-      UseMemoryScreen(reference);
-      DoLineReference(ra, rb);
-      if (memcmp(a, ra, sizeof a) || memcmp(b, rb, sizeof b)) {
-        ADD_FAILURE() << "arrays differ after a line in batch " << batch;
-        mismatches++;
+  for (const auto& size : sizes) {
+    BITMAP* page = create_bitmap_ex(8, size.width, size.height);
+    BITMAP* reference = create_bitmap_ex(8, size.width, size.height);
+    clear_bitmap(page);
+    clear_bitmap(reference);
+    UseMemoryScreen(page);
+    ASSERT_EQ(LineWeight, size.weight) << size.width;
+    LineMaker maker(20261215 + size.width);
+    int mismatches = 0;
+    for (int batch = 0; batch < size.batches && mismatches == 0; batch++) {
+      for (int i = 0; i < 41; i++) {
+        int a[2], b[2];
+        maker.Make(a, b, size.width, size.height);
+        GlobalTimer = maker.rng();
+        SetColour(colours[maker.rng() & 3]);
+        int ra[2] = {a[0], a[1]}, rb[2] = {b[0], b[1]};
+        UseMemoryScreen(page);
+        DoLine(a, b);
+        UseMemoryScreen(reference);
+        DoLineReference(ra, rb);
+        if (memcmp(a, ra, sizeof a) || memcmp(b, rb, sizeof b)) {
+          ADD_FAILURE() << size.width << ": arrays differ after a line in batch " << batch;
+          mismatches++;
+        }
       }
+      for (int y = 0; y < size.height; y++)
+        if (memcmp(page->line[y], reference->line[y], static_cast<size_t>(size.width)) != 0) {
+          ADD_FAILURE() << size.width << ": pages differ in row " << y << " after batch " << batch;
+          mismatches++;
+          break;
+        }
     }
-    for (int y = 0; y < 480; y++)
-      if (memcmp(Page->line[y], reference->line[y], 640) != 0) {
-        ADD_FAILURE() << "pages differ in row " << y << " after batch " << batch;
-        mismatches++;
-        break;
-      }
+    int lit = 0;
+    for (int y = 0; y < size.height; y++)
+      for (int x = 0; x < size.width; x++) lit += page->line[y][x] != 0;
+    EXPECT_GT(lit, size.width * size.height / 30) << size.width << ": the lines should cover much of the page";
+    UseMemoryScreen(Page);
+    destroy_bitmap(page);
+    destroy_bitmap(reference);
   }
-  UseMemoryScreen(Page);
-  destroy_bitmap(reference);
-  EXPECT_GT(Lit(), 10000) << "the random lines should have covered much of the page";
+}
+
+// In a picture k times 480 rows high a line is k pixels wide: a band of
+// k - 1 pixels of full light between the two split ends, so it carries the
+// thin line's light plus k - 1 full pixels at every step.
+TEST_F(Rasteriser, LinesKeepTheirWeightInBiggerPictures) {
+  const struct {
+    int width, height, weight;
+  } sizes[] = {{640, 480, 1}, {960, 720, 1}, {1280, 960, 2}, {1920, 1440, 3}, {2560, 1920, 4}};
+  long thinLight = 0;
+  for (const auto& size : sizes) {
+    BITMAP* page = create_bitmap_ex(8, size.width, size.height);
+    clear_bitmap(page);
+    UseMemoryScreen(page);
+    ASSERT_EQ(LineWeight, size.weight) << size.height;
+    GlobalTimer = 0;
+    SetColour(ColourWhite);
+    // Horizontal, a quarter of the way between rows 100 and 101; and vertical.
+    int a[2] = {Fx(50), Fx(100.25)}, b[2] = {Fx(250), Fx(100.25)};
+    DoLine(a, b);
+    int c[2] = {Fx(400.75), Fx(50)}, d[2] = {Fx(400.75), Fx(250)};
+    DoLine(c, d);
+    int rows = 0, columns = 0;
+    long light = 0;
+    for (int y = 0; y < size.height; y++) rows += page->line[y][150] != 0;
+    for (int x = 0; x < size.width; x++) columns += page->line[150][x] != 0;
+    for (int y = 0; y < size.height; y++)
+      for (int x = 0; x < size.width; x++) light += page->line[y][x] & 63;
+    EXPECT_EQ(rows, size.weight + 1) << size.height << " rows high: rows lit across the horizontal line";
+    EXPECT_EQ(columns, size.weight + 1) << size.height << ": columns lit across the vertical one";
+    if (size.weight == 1 && size.height == 480) thinLight = light;
+    const long fullPixel = AddTables[PulseRow(0)][255];
+    EXPECT_EQ(light, thinLight + 2 * 201 * (size.weight - 1) * fullPixel) << size.height << " rows high";
+    UseMemoryScreen(Page);
+    destroy_bitmap(page);
+  }
 }
 
 TEST_F(Rasteriser, SwappingTheEndsGivesTheSamePage) {
@@ -228,7 +281,7 @@ TEST_F(Rasteriser, NeverTouchesAPixelOutsideThePage) {
   // The page is a window into a larger bitmap: anything written beyond its
   // edges would land in the guard band around it.
   const int guard = 8;
-  for (auto size : {std::pair<int, int>{640, 480}, {1024, 768}}) {
+  for (auto size : {std::pair<int, int>{640, 480}, {1024, 768}, {1280, 960}, {1920, 1440}, {2880, 2160}}) {
     BITMAP* parent = create_bitmap_ex(8, size.first + 2 * guard, size.second + 2 * guard);
     clear_bitmap(parent);
     BITMAP* page = create_sub_bitmap(parent, guard, guard, size.first, size.second);

@@ -1,0 +1,101 @@
+// The file is read into memory first (a regular file of a sensible size,
+// opened without blocking), so a FIFO or a folder under its name never
+// hangs or confuses the library's parser, and parsed with set_config_data.
+#include "app/settings.h"
+
+#include <allegro.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/display.h"
+#include "app/file_write.h"
+
+static const char* const Section = "display";
+static const off_t MaxSettingsBytes = 64 * 1024;
+
+static void Say(std::string* why, const std::string& text) {
+  if (why) *why = text;
+}
+
+// A whole decimal number from lowest to highest, or false.
+static bool WholeNumber(const char* text, int lowest, int highest, int& value) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || v < lowest || v > highest) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool ReadSettings(const char* path, std::string* why) {
+  DesktopFullScreen = false;
+  WindowStep = 0;
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return true;
+    Say(why, std::string(path) + " cannot be read: " + strerror(errno));
+    return false;
+  }
+  struct stat st;
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::vector<char> text;
+  if (regular && st.st_size <= MaxSettingsBytes) {
+    text.resize(static_cast<size_t>(st.st_size) + 1);
+    ssize_t n = read(fd, text.data(), text.size());
+    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  }
+  close(fd);
+  if (!regular || text.size() > static_cast<size_t>(MaxSettingsBytes)) {
+    Say(why, std::string(path) + (regular ? " is too large" : " is not a regular file"));
+    return false;
+  }
+  push_config_state();
+  set_config_data(text.data(), static_cast<int>(text.size()));
+  const char* desktop = get_config_string(Section, "desktop_full_screen", "0");
+  const char* window = get_config_string(Section, "window_step", "0");
+  int desktopValue = 0, windowValue = 0;
+  bool ok = WholeNumber(desktop, 0, 1, desktopValue) && WholeNumber(window, 0, WindowSteps - 1, windowValue);
+  std::string shown = std::string("desktop_full_screen = ") + (desktop ? desktop : "") +
+                      ", window_step = " + (window ? window : "");
+  pop_config_state();
+  if (!ok) {
+    Say(why, std::string(path) + " holds settings this game does not know (" + shown + ")");
+    return false;
+  }
+  DesktopFullScreen = desktopValue != 0;
+  WindowStep = windowValue;
+  return true;
+}
+
+bool SaveSettings(const char* path, std::string* why) {
+  struct stat st;
+  if (lstat(path, &st) != 0 && !DesktopFullScreen && WindowStep == 0) return true;  // nothing to keep
+  if (lstat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+    Say(why, std::string(path) + " is not a regular file; it is left as it is");
+    return false;
+  }
+  std::string temp;
+  if (!WriteTempBeside(path, "settings", "", 0, 0666, false, temp)) {
+    Say(why, std::string("cannot write beside ") + path + ": " + strerror(errno));
+    return false;
+  }
+  push_config_state();
+  set_config_file(temp.c_str());
+  set_config_int(Section, "desktop_full_screen", DesktopFullScreen ? 1 : 0);
+  set_config_int(Section, "window_step", WindowStep);
+  flush_config_file();
+  pop_config_state();
+  if (rename(temp.c_str(), path) != 0) {
+    Say(why, std::string("cannot replace ") + path + ": " + strerror(errno));
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -52,18 +53,22 @@ bool ReadSettings(const char* path, std::string* why) {
     text.resize(n > 0 ? static_cast<size_t>(n) : 0);
   }
   close(fd);
-  if (!regular || text.size() > static_cast<size_t>(MaxSettingsBytes)) {
+  if (!regular || st.st_size > MaxSettingsBytes || text.size() > static_cast<size_t>(MaxSettingsBytes)) {
     Say(why, std::string(path) + (regular ? " is too large" : " is not a regular file"));
     return false;
   }
+  bool blank = true;
+  for (char c : text) blank = blank && isspace(static_cast<unsigned char>(c));
   push_config_state();
   set_config_data(text.data(), static_cast<int>(text.size()));
-  const char* desktop = get_config_string(Section, "desktop_full_screen", "0");
-  const char* window = get_config_string(Section, "window_step", "0");
+  const char* desktop = get_config_string(Section, "desktop_full_screen", nullptr);
+  const char* window = get_config_string(Section, "window_step", nullptr);
   int desktopValue = 0, windowValue = 0;
-  bool ok = WholeNumber(desktop, 0, 1, desktopValue) && WholeNumber(window, 0, WindowSteps - 1, windowValue);
-  std::string shown = std::string("desktop_full_screen = ") + (desktop ? desktop : "") +
-                      ", window_step = " + (window ? window : "");
+  // A file with something in it must say something this game knows.
+  bool ok = (blank || desktop || window) && (!desktop || WholeNumber(desktop, 0, 1, desktopValue)) &&
+            (!window || WholeNumber(window, 0, WindowSteps - 1, windowValue));
+  std::string shown = std::string("desktop_full_screen = ") + (desktop ? desktop : "(none)") +
+                      ", window_step = " + (window ? window : "(none)");
   pop_config_state();
   if (!ok) {
     Say(why, std::string(path) + " holds settings this game does not know (" + shown + ")");

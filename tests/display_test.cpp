@@ -234,6 +234,136 @@ TEST_F(Display, AKeyHeldThroughAModeChangeIsNotPressedAgain) {
   DisplayKeysHeldCall = DisplayKeysHeldOnKeyboard;
 }
 
+// ---- beyond the two flags: the desktop full screen and the window's sizes ----
+
+int DesktopW = 1920, DesktopH = 1080;
+int FakeDesktop(int* w, int* h) {
+  if (DesktopW <= 0) return -1;
+  *w = DesktopW;
+  *h = DesktopH;
+  return 0;
+}
+
+TEST(Picture, TheLargestCentredFourByThreeArea) {
+  const struct {
+    int pageW, pageH, x, y, w, h;
+  } cases[] = {{640, 480, 0, 0, 640, 480},      {1024, 768, 0, 0, 1024, 768},    {1920, 1080, 240, 0, 1440, 1080},
+               {2560, 1440, 320, 0, 1920, 1440}, {1280, 1024, 0, 32, 1280, 960}, {3840, 2160, 480, 0, 2880, 2160},
+               {1366, 768, 171, 0, 1024, 768}};
+  for (const auto& c : cases) {
+    int x, y, w, h;
+    PictureArea(c.pageW, c.pageH, x, y, w, h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{c.x, c.y, c.w, c.h})) << c.pageW << "x" << c.pageH;
+  }
+}
+
+class Sizes : public Display {
+ protected:
+  void SetUp() override {
+    Display::SetUp();
+    DesktopSizeCall = FakeDesktop;
+    DesktopW = 1920;
+    DesktopH = 1080;
+    FullScreen = HighResolution = DesktopFullScreen = false;
+    WindowStep = 0;
+  }
+  void TearDown() override {
+    DesktopSizeCall = [](int* w, int* h) { return get_desktop_resolution(w, h); };
+    DesktopFullScreen = false;
+    WindowStep = 0;
+    FullScreen = HighResolution = false;
+    Display::TearDown();
+  }
+  // One step: the keys given, then what was asked for and what is drawn into.
+  void Keys(const char* keys) {
+    Requests.clear();
+    std::string k = keys;
+    bool ok = true;
+    if (k == "Enter" || k == "F2") ok = HandleDisplayKeys(k == "F2", k == "Enter");
+    if (k == "F3" || k == "F11") ok = HandleSizeKeys(k == "F3", k == "F11");
+    ASSERT_TRUE(ok) << keys;
+  }
+};
+
+TEST_F(Sizes, F11AndF3AndTheWayBack) {
+  ASSERT_TRUE(SetModeFromFlags());
+  const struct {
+    const char* keys;
+    std::vector<ModeRequest> asked;
+    int pictureW, pictureH, pictureX, weight;
+    bool desktop;
+    int step;
+  } steps[] = {
+      {"F3", {{false, 960, 720}}, 960, 720, 0, 1, false, 1},
+      {"F3", {{false, 1280, 960}}, 1280, 960, 0, 2, false, 2},
+      {"F3", {{false, 640, 480}}, 640, 480, 0, 1, false, 0},  // 1600 x 1200 does not fit 1080 rows: round again
+      {"F3", {{false, 960, 720}}, 960, 720, 0, 1, false, 1},
+      {"F11", {{true, 1920, 1080}}, 1440, 1080, 240, 2, true, 1},
+      {"F3", {}, 1440, 1080, 240, 2, true, 1},                 // no window to size
+      {"F2", {}, 1440, 1080, 240, 2, true, 1},                 // not the flags' full screen
+      {"Enter", {{false, 960, 720}}, 960, 720, 0, 1, false, 1},  // back to the window it left
+      {"Enter", {{true, 640, 480}}, 640, 480, 0, 1, false, 1},   // the flags' full screen, as ever
+      {"F3", {}, 640, 480, 0, 1, false, 1},
+      {"F11", {{true, 1920, 1080}}, 1440, 1080, 240, 2, true, 1},
+      {"F11", {{false, 960, 720}}, 960, 720, 0, 1, false, 1},
+  };
+  int n = 0;
+  for (const auto& step : steps) {
+    Keys(step.keys);
+    ASSERT_EQ(Requests.size(), step.asked.size()) << "step " << n << " " << step.keys;
+    for (size_t i = 0; i < Requests.size(); i++) {
+      EXPECT_EQ(Requests[i].fullScreen, step.asked[i].fullScreen) << "step " << n;
+      EXPECT_EQ(Requests[i].width, step.asked[i].width) << "step " << n;
+      EXPECT_EQ(Requests[i].height, step.asked[i].height) << "step " << n;
+    }
+    EXPECT_EQ(ScreenWidth, step.pictureW) << "step " << n;
+    EXPECT_EQ(ScreenHeight, step.pictureH) << "step " << n;
+    EXPECT_EQ(CurrentScreen->w, step.pictureW) << "step " << n;
+    EXPECT_EQ(CurrentScreen->x_ofs, step.pictureX) << "step " << n << ": the picture's place on the page";
+    EXPECT_EQ(LineWeight, step.weight) << "step " << n;
+    EXPECT_EQ(DesktopFullScreen, step.desktop) << "step " << n;
+    EXPECT_EQ(WindowStep, step.step) << "step " << n;
+    n++;
+  }
+}
+
+// The picture is drawn into its area of whichever page is the back page,
+// and the bars stay as black as the pages were made.
+TEST_F(Sizes, TheBarsStayBlackAcrossFlips) {
+  Keys("F11");
+  ASSERT_NE(Pages[1], nullptr);
+  for (int frame = 0; frame < 3; frame++) {
+    BITMAP* page = Pages[0];
+    ASSERT_EQ(CurrentScreen->line[0], page->line[0] + 240) << "frame " << frame;
+    clear_to_color(CurrentScreen, 63);
+    SwapBuffer();
+    ASSERT_EQ(ShownPages.size(), static_cast<size_t>(frame + 1));
+    const std::vector<unsigned char>& shown = ShownPages.back();
+    for (int y : {0, 539, 1079})
+      for (int x : {0, 239, 240, 1679, 1680, 1919})
+        EXPECT_EQ(shown[static_cast<size_t>(y) * 1920 + x], (x >= 240 && x < 1680) ? 63 : 0) << x << "," << y;
+  }
+}
+
+// A desktop the library cannot tell, or too small for a bigger window: the
+// usual modes, and F3 does nothing.
+TEST_F(Sizes, NoDesktopSizeMeansTheUsualModes) {
+  DesktopW = 0;
+  Keys("F3");
+  EXPECT_EQ(Requests.size(), 0u);
+  Keys("F11");
+  EXPECT_FALSE(DesktopFullScreen);
+  ASSERT_EQ(Requests.size(), 1u);
+  EXPECT_EQ(Requests[0].width, 640);
+  EXPECT_FALSE(Requests[0].fullScreen);
+  DesktopW = 800;
+  DesktopH = 600;
+  EXPECT_EQ(WindowStepsThatFit(), 1);
+  DesktopW = 2560;
+  DesktopH = 1440;
+  EXPECT_EQ(WindowStepsThatFit(), 4);
+}
+
 // ---- screenshots ----
 
 void Touch(const std::string& path) { WriteBytes(path, {0}); }

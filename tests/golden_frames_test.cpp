@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,7 +223,7 @@ void SoundOffOnTheTitle() {
 
 struct Scene {
   const char* Name;
-  int Width, Height;
+  int Width, Height;  // the page: the mode's size
   unsigned int Timer;  // GlobalTimer: the pulse row and the flashing
   std::function<void()> Draw;
 };
@@ -254,6 +255,13 @@ const Scene Scenes[] = {
     {"game-over-60", 640, 480, 900, [] { GameOver(60); }},
     {"paused-aiming", 640, 480, 4, PausedAiming},
     {"sound-off-title", 640, 480, 400, SoundOffOnTheTitle},
+    // Beyond the specified modes: the desktop full screen at 1920 x 1080 (the
+    // picture 1440 x 1080 between black bars, lines 2 pixels wide) and a
+    // window of 1280 x 960.
+    {"desktop-1920-title-page-400", 1920, 1080, 400, [] { TitleAt(400); }},
+    {"desktop-1920-aiming", 1920, 1080, 4, Aiming},
+    {"desktop-1920-flight", 1920, 1080, 100, Flight},
+    {"window-1280-flyover-125", 1280, 960, 425, [] { FlyOver(125); }},
 };
 
 // ---- drawing twice and comparing ----
@@ -311,15 +319,29 @@ void KeepFailure(const char* name, const IndexedImage& expected, const IndexedIm
 class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> {
  protected:
   BITMAP* Reference = nullptr;
+  BITMAP* PagePicture = nullptr;       // the picture areas, when a page is not 4:3
+  BITMAP* ReferencePicture = nullptr;
   void TearDown() override {
     Line3fObserver = nullptr;
-    if (Reference) destroy_bitmap(Reference);
+    for (BITMAP** b : {&PagePicture, &ReferencePicture, &Reference}) {
+      if (*b) destroy_bitmap(*b);
+      *b = nullptr;
+    }
     GameTest::TearDown();
+  }
+  // Where drawing goes on a page: all of it, or its centred 4:3 area.
+  BITMAP* Picture(BITMAP* page, BITMAP*& area) {
+    int x, y, w, h;
+    PictureArea(page->w, page->h, x, y, w, h);
+    if (w == page->w && h == page->h) return page;
+    area = create_sub_bitmap(page, x, y, w, h);
+    return area;
   }
 
   // The scene as the game draws it, and the same lines through the plain form.
   void DrawScene(const Scene& scene) {
     UsePage(scene.Width, scene.Height);
+    UseMemoryScreen(Picture(Page, PagePicture));
     if (Reference) destroy_bitmap(Reference);
     Reference = create_bitmap_ex(8, scene.Width, scene.Height);
     clear_bitmap(Reference);
@@ -340,7 +362,8 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
     Line3fObserver = nullptr;
     ASSERT_EQ(CurrentMatrix, &MatrixStack[0]) << scene.Name << " left the matrix stack changed";
 
-    UseMemoryScreen(Reference);
+    BITMAP* page = CurrentScreen;
+    UseMemoryScreen(Picture(Reference, ReferencePicture));
     int colour = CurrentColour;
     alPushMatrix();
     alLoadIdentity();
@@ -350,7 +373,7 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
     }
     alPopMatrix();
     SetColour(colour);
-    UseMemoryScreen(Page);
+    UseMemoryScreen(page);
   }
 };
 

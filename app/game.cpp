@@ -78,7 +78,11 @@ int RunQuarvex() {
   OpenStandardDescriptors();
   IgnoreBrokenPipes();
   HoldQuitSignals();
-  allegro_icon = const_cast<char**>(QuarvexIconXpm);  // the window is made as the library starts
+  // The window is the game's own: its name and class (which the menu
+  // entry's StartupWMClass names) and its icon, drawn from the emblem. Both
+  // before the library starts, which makes the window.
+  allegro_icon = const_cast<char**>(QuarvexIconXpm);
+  xwin_set_window_name("quarvex", "quarvex");
   bool started = allegro_init() == 0;
   CatchQuitSignals();  // over the library's own, from here to the end
   // A configuration can also pick the library's "none" system driver, which
@@ -109,9 +113,6 @@ int RunQuarvex() {
   PublishSaveState();
   CatchDisplayLoss(SaveOnDisplayLoss);  // from here on there is something to save
 
-  // The window is the game's own: its name and class (which the menu
-  // entry's StartupWMClass names) and its icon, drawn from the emblem.
-  xwin_set_window_name("quarvex", "quarvex");
   set_window_title("Quarvex");
   if (Quit.load() == 0 && !SetModeFromFlags()) {
     ReportNoMode();

@@ -203,19 +203,19 @@ def held_display_keys_switch_once(out_dir, display):
         game.start()
         game.wait_drawn()
         for name, size in (("Return", (640, 480)), ("F2", (1024, 768))):
-            # The keyboard grab, seen every 10 ms while the key is held: a mode
-            # change lets it go for a moment; full screen holds it.
-            seen = [game.keyboard_grabbed()]
+            # The full-screen window, seen every 10 ms while the key is held: a
+            # mode change takes it away for a moment.
+            seen = [game.full_screen()]
             game.xdo("keydown", name)
             deadline = time.monotonic() + 1.5
             while time.monotonic() < deadline:
-                now = game.keyboard_grabbed()
+                now = game.full_screen()
                 if now != seen[-1]:
                     seen.append(now)
                 time.sleep(0.01)
             game.xdo("keyup", name)
             check(seen[-1] and seen.count(False) <= 1,
-                  "%s held: the keyboard went %s, more than one mode change" % (name, seen))
+                  "%s held: full screen went %s, more than one mode change" % (name, seen))
             game.after_mode_change(True, "full screen after %s" % name)
             picture_until(game, lambda p: (p.width, p.height) == size, 5, "a %dx%d picture" % size)
         shots = game.shots()

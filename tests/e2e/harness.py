@@ -150,7 +150,7 @@ class Game:
         """Waits for a mode change to take effect: in full screen the game
         holds the keyboard, in a window it does not; then the window (made
         anew, perhaps under the same id) gets the keys."""
-        wait_for(lambda: self.keyboard_grabbed() == full_screen, 5, what, interval=0.05)
+        wait_for(lambda: self.full_screen() == full_screen, 5, what, interval=0.05)
         self.window = wait_for(self._find_window, 5, "the window after the mode change")
         self.focus()
 
@@ -175,20 +175,25 @@ class Game:
             self.try_xdo("windowraise", self.window)  # as a window manager would: its picture can be read
             self.try_xdo("windowfocus", self.window)
             r = subprocess.run(["xdotool", "getwindowfocus"], env=self.env(), capture_output=True, text=True)
-            return r.stdout.strip() == str(self.window) or self.keyboard_grabbed()
+            return r.stdout.strip() == str(self.window) or self.full_screen()
         wait_for(focused, 3, "the keyboard focus on the game's window %s" % self.window, interval=0.05)
 
-    def keyboard_grabbed(self):
-        """Whether a client holds the keyboard: the game does in full screen,
-        where the keys reach it whatever window has the focus."""
+    def full_screen(self):
+        """Whether the game shows its full-screen window: the library maps a
+        window of its own over everything (override-redirect, no name), and
+        holds the keyboard while it does. Looked at without touching the
+        keyboard, which a grab of ours would take from the game."""
         from Xlib import X, display
         d = display.Display(self.display)
         try:
-            status = d.screen().root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
-            if status == X.GrabSuccess:
-                d.ungrab_keyboard(X.CurrentTime)
-                d.sync()
-            return status == X.AlreadyGrabbed
+            for child in d.screen().root.query_tree().children:
+                try:
+                    a = child.get_attributes()
+                except Exception:  # gone meanwhile
+                    continue
+                if a.map_state == X.IsViewable and a.override_redirect:
+                    return True
+            return False
         finally:
             d.close()
 

@@ -1,0 +1,146 @@
+"""The picture at the desktop's own size, on an X server of 1920 x 1080: F11
+covers the screen with the 4:3 picture drawn natively between black bars and
+gives the window back, F3 grows the window, a restart remembers both, and
+without the settings file the window is 640 x 480. The window wears the
+game's icon and class."""
+import os
+import sys
+
+from harness import Game, ScenarioFailed, WindowPicture, Xvfb, main, wait_for
+
+DESKTOP = (1920, 1080)
+
+
+def check(condition, what):
+    if not condition:
+        raise ScenarioFailed(what)
+
+
+def geometry(game):
+    from Xlib import display
+    d = display.Display(game.display)
+    try:
+        w = d.create_resource_object("window", int(game.window))
+        g = w.get_geometry()
+        return g.width, g.height
+    finally:
+        d.close()
+
+
+def wait_size(game, size, what):
+    """Until the game's window has this size (after a mode change it is found anew)."""
+    def sized():
+        game.window = game._find_window()
+        return game.window and geometry(game) == size
+    wait_for(sized, 5, what, interval=0.05)
+    game.focus()
+
+
+def shot_size(game, size, what):
+    """The game's own screenshots until one is of this size and not black
+    (the title's name rises from below the picture at first)."""
+    return wait_for(lambda: (lambda p: p if (p.width, p.height) == size and p.lit() > 0 else None)(
+        game.screenshot()), 8, what)
+
+
+def covers_the_screen(game):
+    """What the whole screen shows: the picture in its 4:3 area, spanning it,
+    black bars beside it, and nothing of the 640 x 480 window."""
+    from Xlib import display
+    d = display.Display(game.display)
+    try:
+        root = d.screen().root.id
+    finally:
+        d.close()
+    screen = WindowPicture(game.display, root)
+    check((screen.width, screen.height) == DESKTOP, "the screen is %dx%d" % (screen.width, screen.height))
+    def spanning():
+        # The title page's prompts at the top, its emblem at the bottom.
+        b = WindowPicture(game.display, root).bounds()
+        check(b is None or (b[0] >= 240 and b[2] < 1680), "light outside the 4:3 area, in the bars: %s" % (b,))
+        return b if b and b[2] - b[0] > 700 and b[3] - b[1] > 700 else None
+    wait_for(spanning, 15, "the title page spanning the 4:3 area", interval=0.2)
+
+
+def quit_game(game):
+    game.press("Escape")
+    check(game.wait_exit(10) == 0, "exit status: %s" % game.stderr_text())
+
+
+def with_desktop(body, **kw):
+    x = Xvfb(size="%dx%dx24" % DESKTOP)
+    game = Game(sys.argv[1], display=x.display, **kw)
+    ok = False
+    try:
+        body(game)
+        ok = True
+    finally:
+        game.close(ok)
+        x.close()
+
+
+def f11_f3_and_a_restart(out_dir):
+    def body(game):
+        settings = os.path.join(game.dir, "quarvex.cfg")
+        game.start()
+        game.wait_drawn()
+        wait_size(game, (640, 480), "the usual 640 x 480 window")
+        shot_size(game, (640, 480), "a 640 x 480 picture")
+        check(not os.path.exists(settings), "a settings file before anything was chosen")
+
+        game.press("F11")
+        game.after_mode_change(True, "the desktop full screen")
+        shot_size(game, (1440, 1080), "the picture drawn at 1440 x 1080")
+        covers_the_screen(game)
+
+        game.press("F11")
+        game.after_mode_change(False, "the window again")
+        wait_size(game, (640, 480), "the 640 x 480 window back")
+        game.press("F3")
+        wait_size(game, (960, 720), "a 960 x 720 window after F3")
+        shot_size(game, (960, 720), "a 960 x 720 picture")
+        quit_game(game)
+        check(os.path.isfile(settings), "no settings file after F3")
+
+        game.start()  # remembered: the bigger window
+        wait_size(game, (960, 720), "the 960 x 720 window remembered")
+        game.wait_drawn()
+        game.press("F11")
+        game.after_mode_change(True, "the desktop full screen")
+        quit_game(game)
+
+        game.start(find_window=False)  # remembered: the desktop full screen
+        game.window = wait_for(game._find_window, 15, "the game's window")
+        wait_for(game.full_screen, 5, "full screen at start")
+        shot_size(game, (1440, 1080), "the picture at 1440 x 1080 at start")
+        covers_the_screen(game)
+        quit_game(game)
+        state = game.read_state()
+        check(state[0] == 0x00, "the flags in state.dat are the usual ones: %s" % state.hex())
+    with_desktop(body)
+
+
+def the_window_is_the_games_own(out_dir):
+    def body(game):
+        from Xlib import Xutil, display
+        game.start()
+        game.wait_drawn()
+        d = display.Display(game.display)
+        try:
+            w = d.create_resource_object("window", int(game.window))
+            check(w.get_wm_class() == ("quarvex", "quarvex"), "WM_CLASS is %s" % (w.get_wm_class(),))
+            hints = w.get_wm_hints()
+            check(hints and hints.flags & Xutil.IconPixmapHint and hints.icon_pixmap,
+                  "no icon in the window's hints: %s" % hints)
+            icon = hints.icon_pixmap
+            pixmap = d.create_resource_object("pixmap", icon if isinstance(icon, int) else icon.id)
+            g = pixmap.get_geometry()
+            check((g.width, g.height) == (48, 48), "an icon of %dx%d" % (g.width, g.height))
+        finally:
+            d.close()
+        quit_game(game)
+    with_desktop(body)
+
+
+if __name__ == "__main__":
+    sys.exit(main([f11_f3_and_a_restart, the_window_is_the_games_own]))

@@ -73,10 +73,15 @@ int CallgrindLines(const char* which) {
 
 // Frames of one scene for callgrind: only RunSceneFrame is counted
 // (bench/callgrind_frames.sh), and the frames must not allocate.
-int CallgrindScene(const char* name) {
+int CallgrindScene(const char* name, const char* size) {
+  int width = 1024, height = 768;
+  if (size && sscanf(size, "%dx%d", &width, &height) != 2) {
+    fprintf(stderr, "a page size is WIDTHxHEIGHT, not %s\n", size);
+    return 1;
+  }
   for (int scene = 0; scene < SceneCount; scene++) {
     if (strcmp(name, SceneNames[scene]) != 0) continue;
-    SetupScene(scene);
+    SetupScene(scene, width, height);
     RunSceneFrame();
     const int frames = 20;
     unsigned long long before = HeapAllocations();
@@ -95,7 +100,8 @@ int main(int argc, char** argv) {
   install_allegro(SYSTEM_NONE, &errno, atexit);
   set_color_depth(8);
   if (argc == 3 && !strcmp(argv[1], "--callgrind-lines")) return CallgrindLines(argv[2]);
-  if (argc == 3 && !strcmp(argv[1], "--callgrind-scene")) return CallgrindScene(argv[2]);
+  if ((argc == 3 || argc == 4) && !strcmp(argv[1], "--callgrind-scene"))
+    return CallgrindScene(argv[2], argc == 4 ? argv[3] : nullptr);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

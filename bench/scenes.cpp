@@ -26,6 +26,7 @@ const char* const SceneNames[SceneCount] = {"title_page", "crawl", "flyover_firs
 namespace {
 
 BITMAP* Page;
+BITMAP* Picture;  // the page's 4:3 area, when the page is not 4:3
 CContentBase* Content;
 int Scene;
 int FrameBefore;  // the scene's frame counter before its Update
@@ -53,11 +54,14 @@ void Camera(float* m, float x, float y, float z, float bearing, float pitch) {
 
 }  // namespace
 
-void SetupScene(int scene) {
+void SetupScene(int scene, int pageWidth, int pageHeight) {
   Scene = scene;
-  Page = create_bitmap_ex(8, 1024, 768);
+  Page = create_bitmap_ex(8, pageWidth, pageHeight);
   clear_bitmap(Page);
-  UseMemoryScreen(Page);
+  int x, y, w, h;
+  PictureArea(pageWidth, pageHeight, x, y, w, h);
+  Picture = (w == pageWidth && h == pageHeight) ? nullptr : create_sub_bitmap(Page, x, y, w, h);
+  UseMemoryScreen(Picture ? Picture : Page);
   SetupMatrixStack();
   SetupPrimitives();
   SetupBuildings();
@@ -121,5 +125,7 @@ void ShutdownScene() {
   ShutdownBackground();
   ShutdownBuildings();
   UseMemoryScreen(nullptr);
+  if (Picture) destroy_bitmap(Picture);
+  Picture = nullptr;
   destroy_bitmap(Page);
 }

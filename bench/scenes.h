@@ -1,5 +1,6 @@
 // The game's heaviest moments as repeatable scenes for the frame benchmarks:
-// the real contents' Update and Draw into a 1024 x 768 memory page.
+// the real contents' Update and Draw into a memory page, 1024 x 768 unless
+// another size is asked for.
 #pragma once
 
 enum SceneId {
@@ -16,6 +17,9 @@ enum SceneId {
 
 extern const char* const SceneNames[SceneCount];
 
-void SetupScene(int scene);  // once: page, tables, shapes, city, content
+// Once: page, tables, shapes, city, content. The page is 1024 x 768 unless
+// another size is given; a page that is not 4:3 is drawn into its centred
+// 4:3 area, as in the desktop full screen.
+void SetupScene(int scene, int pageWidth = 1024, int pageHeight = 768);
 void RunSceneFrame();        // one Update and one Draw of the scene, back at its pose
 void ShutdownScene();

@@ -167,6 +167,47 @@ inline void AddBand(unsigned char* p, long step, const Band& band, unsigned int 
   *p = update[last + *p];
 }
 
+// The run of an x-major band: at each column the band's first pixel at the
+// row of y (already moved up by the rows above the pair), Full pixels of
+// full weight below it, and the last. Full is a template argument for the
+// common weights, so the band is written out; 0 takes the count at run time.
+template <int Full>
+void BandRun(unsigned char** lines, int X, int, long pitch, unsigned int uy, unsigned int g, int steps,
+             const Pen& pen, int fullAtRunTime = 0) {
+  const int full = Full ? Full : fullAtRunTime;
+  const unsigned char* update = pen.update;
+  const unsigned int* fwd = pen.fwd;
+  const unsigned int* rev = pen.rev;
+  const unsigned int middle = fwd[255];
+  for (int end = X + steps; X < end; X++) {
+    unsigned char* p = lines[uy >> 16] + X;
+    unsigned int h = (uy >> 8) & 255;
+    p[0] = update[rev[h] + p[0]];
+    for (int i = 1; i <= full; i++) p[i * pitch] = update[middle + p[i * pitch]];
+    p[(full + 1) * pitch] = update[fwd[h] + p[(full + 1) * pitch]];
+    uy += g;
+  }
+}
+
+// The same down the rows for a y-major band, the band along x.
+template <int Full>
+void BandRunDown(unsigned char* const* rows, unsigned int ux, unsigned int g, int steps, const Pen& pen,
+                 int fullAtRunTime = 0) {
+  const int full = Full ? Full : fullAtRunTime;
+  const unsigned char* update = pen.update;
+  const unsigned int* fwd = pen.fwd;
+  const unsigned int* rev = pen.rev;
+  const unsigned int middle = fwd[255];
+  for (; steps > 0; steps--, rows++) {
+    unsigned char* p = *rows + (ux >> 16);
+    unsigned int h = (ux >> 8) & 255;
+    p[0] = update[rev[h] + p[0]];
+    for (int i = 1; i <= full; i++) p[i] = update[middle + p[i]];
+    p[full + 1] = update[fwd[h] + p[full + 1]];
+    ux += g;
+  }
+}
+
 void XMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   int* l = a;
   int* r = b;
@@ -197,12 +238,12 @@ void XMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
   int X = x >> 16;
   int steps = ((r[0] - x) >> 16) + 1;
   RasteriserSteps += static_cast<unsigned int>(steps);
-  unsigned int uy = static_cast<unsigned int>(y);
-  const unsigned int full = pen.fwd[255];
-  for (int end = X + steps; X < end; X++) {
-    unsigned int h = (uy >> 8) & 255;
-    AddBand(pen.lines[uy >> 16] + X, pitch, band, pen.rev[h], full, pen.fwd[h], pen.update);
-    uy += static_cast<unsigned int>(g);
+  const unsigned int y0 = static_cast<unsigned int>(y) - (static_cast<unsigned int>(band.above) << 16);
+  switch (band.full) {  // the common weights with their bands written out
+    case 1: BandRun<1>(pen.lines, X, 1, pitch, y0, static_cast<unsigned int>(g), steps, pen); break;
+    case 2: BandRun<2>(pen.lines, X, 1, pitch, y0, static_cast<unsigned int>(g), steps, pen); break;
+    case 3: BandRun<3>(pen.lines, X, 1, pitch, y0, static_cast<unsigned int>(g), steps, pen); break;
+    default: BandRun<0>(pen.lines, X, 1, pitch, y0, static_cast<unsigned int>(g), steps, pen, band.full); break;
   }
 }
 
@@ -236,13 +277,14 @@ void YMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
   if (y > bottom[1]) return;
   int steps = ((bottom[1] - y) >> 16) + 1;
   RasteriserSteps += static_cast<unsigned int>(steps);
-  unsigned char* row = pen.lines[y >> 16];
-  const unsigned int full = pen.fwd[255];
-  for (; steps > 0; steps--) {
-    unsigned int h = (ux >> 8) & 255;
-    AddBand(row + (ux >> 16), 1, band, pen.rev[h], full, pen.fwd[h], pen.update);
-    ux += static_cast<unsigned int>(g);
-    row += pen.pitch;
+  // Across rows here: the band runs along x, and the run steps down the rows.
+  unsigned char* const* rows = pen.lines + (y >> 16);
+  const unsigned int x0 = ux - (static_cast<unsigned int>(band.above) << 16);
+  switch (band.full) {
+    case 1: BandRunDown<1>(rows, x0, static_cast<unsigned int>(g), steps, pen); break;
+    case 2: BandRunDown<2>(rows, x0, static_cast<unsigned int>(g), steps, pen); break;
+    case 3: BandRunDown<3>(rows, x0, static_cast<unsigned int>(g), steps, pen); break;
+    default: BandRunDown<0>(rows, x0, static_cast<unsigned int>(g), steps, pen, band.full); break;
   }
 }
 

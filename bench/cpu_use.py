@@ -1,8 +1,10 @@
 """CPU use of the real game under Xvfb at 640 x 480, as a share of one core:
 10 seconds on the title screen, then 10 seconds of a missile in flight.
-Reads the process's own user and system time from /proc, so the X server's
-work is not counted. Run after a build:
-    /usr/bin/python3 bench/cpu_use.py build/out
+With --desktop, in the desktop full screen (F11) of a 1920 x 1080 X server:
+the picture at 1440 x 1080, lines 2 pixels wide. Reads the process's own
+user and system time from /proc, so the X server's work is not counted.
+Run after a build:
+    /usr/bin/python3 bench/cpu_use.py build/out [--desktop]
 """
 import os
 import sys
@@ -31,11 +33,14 @@ def measure(pid, seconds):
 # core at this size.
 
 
-def main(out_dir):
-    x = Xvfb()
+def main(out_dir, desktop):
+    x = Xvfb(size="1920x1080x24") if desktop else Xvfb()
     game = Game(out_dir, display=x.display)
     try:
         game.start()
+        if desktop:
+            game.press("F11")
+            game.after_mode_change(True, "the desktop full screen")
         time.sleep(2)
         title = measure(game.proc.pid, 10)
         game.press("space")                  # City 1
@@ -61,4 +66,5 @@ def main(out_dir):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "build/out")
+    arguments = [a for a in sys.argv[1:] if a != "--desktop"]
+    main(arguments[0] if arguments else "build/out", "--desktop" in sys.argv)

@@ -155,16 +155,14 @@ struct Band {
   int full;   // rows (or columns) of full weight: k - 1
 };
 
+template <int Full>
 inline void AddBand(unsigned char* p, long step, const Band& band, unsigned int first, unsigned int middle,
                     unsigned int last, const unsigned char* update) {
+  const int full = Full ? Full : band.full;
   p -= band.above * step;
   *p = update[first + *p];
-  for (int i = 0; i < band.full; i++) {
-    p += step;
-    *p = update[middle + *p];
-  }
-  p += step;
-  *p = update[last + *p];
+  for (int i = 1; i <= full; i++) p[i * step] = update[middle + p[i * step]];
+  p[(full + 1) * step] = update[last + p[(full + 1) * step]];
 }
 
 // The run of an x-major band: at each column the band's first pixel at the
@@ -208,6 +206,7 @@ void BandRunDown(unsigned char* const* rows, unsigned int ux, unsigned int g, in
   }
 }
 
+template <int Full>
 void XMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   int* l = a;
   int* r = b;
@@ -220,7 +219,7 @@ void XMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
   const long pitch = pen.pitch;
   if (Frac(l[0])) {
     unsigned char* p = pen.lines[l[1] >> 16] + (l[0] >> 16);
-    AddBand(p, pitch, band, pen.Weight(Comp(l[1]), Comp(l[0])), pen.Weight(0xFFFF, Comp(l[0])),
+    AddBand<Full>(p, pitch, band, pen.Weight(Comp(l[1]), Comp(l[0])), pen.Weight(0xFFFF, Comp(l[0])),
             pen.Weight(Frac(l[1]), Comp(l[0])), pen.update);
     x = Floor(l[0]) + FixedOne;
     y = l[1] + FixMulSmall(g, FixedOne - Frac(l[0]));
@@ -230,7 +229,7 @@ void XMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
   }
   if (Frac(r[0])) {
     unsigned char* p = pen.lines[r[1] >> 16] + (r[0] >> 16) + 1;
-    AddBand(p, pitch, band, pen.Weight(Frac(r[0]), Comp(r[1])), pen.Weight(Frac(r[0]), 0xFFFF),
+    AddBand<Full>(p, pitch, band, pen.Weight(Frac(r[0]), Comp(r[1])), pen.Weight(Frac(r[0]), 0xFFFF),
             pen.Weight(Frac(r[0]), Frac(r[1])), pen.update);
     r[0] = Floor(r[0]);
   }
@@ -239,14 +238,10 @@ void XMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
   int steps = ((r[0] - x) >> 16) + 1;
   RasteriserSteps += static_cast<unsigned int>(steps);
   const unsigned int y0 = static_cast<unsigned int>(y) - (static_cast<unsigned int>(band.above) << 16);
-  switch (band.full) {  // the common weights with their bands written out
-    case 1: BandRun<1>(pen.lines, X, 1, pitch, y0, static_cast<unsigned int>(g), steps, pen); break;
-    case 2: BandRun<2>(pen.lines, X, 1, pitch, y0, static_cast<unsigned int>(g), steps, pen); break;
-    case 3: BandRun<3>(pen.lines, X, 1, pitch, y0, static_cast<unsigned int>(g), steps, pen); break;
-    default: BandRun<0>(pen.lines, X, 1, pitch, y0, static_cast<unsigned int>(g), steps, pen, band.full); break;
-  }
+  BandRun<Full>(pen.lines, X, 1, pitch, y0, static_cast<unsigned int>(g), steps, pen, band.full);
 }
 
+template <int Full>
 void YMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   int* t = a;
   int* bottom = b;
@@ -259,7 +254,7 @@ void YMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
   int y;
   if (Frac(t[1])) {
     unsigned char* p = pen.lines[t[1] >> 16] + (t[0] >> 16);
-    AddBand(p, 1, band, pen.Weight(Comp(t[0]), Comp(t[1])), pen.Weight(0xFFFF, Comp(t[1])),
+    AddBand<Full>(p, 1, band, pen.Weight(Comp(t[0]), Comp(t[1])), pen.Weight(0xFFFF, Comp(t[1])),
             pen.Weight(Frac(t[0]), Comp(t[1])), pen.update);
     y = Floor(t[1]) + FixedOne;
     long long advance = (static_cast<long long>(g) * (FixedOne - Frac(t[1]))) >> 16;
@@ -270,7 +265,7 @@ void YMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
   }
   if (Frac(bottom[1])) {
     unsigned char* p = pen.lines[(bottom[1] >> 16) + 1] + (bottom[0] >> 16);
-    AddBand(p, 1, band, pen.Weight(Comp(bottom[0]), Frac(bottom[1])), pen.Weight(0xFFFF, Frac(bottom[1])),
+    AddBand<Full>(p, 1, band, pen.Weight(Comp(bottom[0]), Frac(bottom[1])), pen.Weight(0xFFFF, Frac(bottom[1])),
             pen.Weight(Frac(bottom[0]), Frac(bottom[1])), pen.update);
     bottom[1] = Floor(bottom[1]);
   }
@@ -280,12 +275,7 @@ void YMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
   // Across rows here: the band runs along x, and the run steps down the rows.
   unsigned char* const* rows = pen.lines + (y >> 16);
   const unsigned int x0 = ux - (static_cast<unsigned int>(band.above) << 16);
-  switch (band.full) {
-    case 1: BandRunDown<1>(rows, x0, static_cast<unsigned int>(g), steps, pen); break;
-    case 2: BandRunDown<2>(rows, x0, static_cast<unsigned int>(g), steps, pen); break;
-    case 3: BandRunDown<3>(rows, x0, static_cast<unsigned int>(g), steps, pen); break;
-    default: BandRunDown<0>(rows, x0, static_cast<unsigned int>(g), steps, pen, band.full); break;
-  }
+  BandRunDown<Full>(rows, x0, static_cast<unsigned int>(g), steps, pen, band.full);
 }
 
 }  // namespace
@@ -331,10 +321,15 @@ void DoLine(int* a, int* b) {
       XMajor(a, b, dx, dy, pen);
     else
       YMajor(a, b, dx, dy, pen);
-  } else if (abs(dx) > abs(dy)) {
-    XMajorBand(a, b, dx, dy, pen, band);
   } else {
-    YMajorBand(a, b, dx, dy, pen, band);
+    // The common weights with their bands written out; 0 counts at run time.
+    bool x = abs(dx) > abs(dy);
+    switch (band.full) {
+      case 1: x ? XMajorBand<1>(a, b, dx, dy, pen, band) : YMajorBand<1>(a, b, dx, dy, pen, band); break;
+      case 2: x ? XMajorBand<2>(a, b, dx, dy, pen, band) : YMajorBand<2>(a, b, dx, dy, pen, band); break;
+      case 3: x ? XMajorBand<3>(a, b, dx, dy, pen, band) : YMajorBand<3>(a, b, dx, dy, pen, band); break;
+      default: x ? XMajorBand<0>(a, b, dx, dy, pen, band) : YMajorBand<0>(a, b, dx, dy, pen, band); break;
+    }
   }
   release_bitmap(page);
 }

@@ -280,11 +280,16 @@ void YMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
 
 }  // namespace
 
-void DoLine(int* a, int* b) {
+namespace {
+
+// The whole line; Thin (a weight of 1, every specified mode) folds the
+// band's margins away, so a thin line costs what it always did.
+template <bool Thin>
+inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
   const int row = PulseRow(GlobalTimer);
   // A band k wide reaches (k - 1) / 2 rows above the pair and the rest
   // below: the limits leave it room on every side.
-  const Band band = {(LineWeight - 1) / 2, LineWeight - 1};
+  const Band band = Thin ? Band{0, 0} : Band{(LineWeight - 1) / 2, LineWeight - 1};
   const int below = band.full - band.above;
   const int low = (1 + band.above) << 16;
   const int xmax = (ScreenWidth - 2 - below) << 16;
@@ -316,7 +321,7 @@ void DoLine(int* a, int* b) {
   // Rows of a linear bitmap lie a fixed distance apart.
   Pen pen = {page->line, page->line[1] - page->line[0], PixelUpdate[CurrentColour >> 6],
              ScaledRows[row], ReversedRows[row]};
-  if (band.full == 0) {  // one pixel wide: the pair
+  if (Thin || band.full == 0) {  // one pixel wide: the pair
     if (abs(dx) > abs(dy))
       XMajor(a, b, dx, dy, pen);
     else
@@ -332,4 +337,13 @@ void DoLine(int* a, int* b) {
     }
   }
   release_bitmap(page);
+}
+
+}  // namespace
+
+void DoLine(int* a, int* b) {
+  if (LineWeight == 1)
+    DrawLine<true>(a, b);
+  else
+    DrawLine<false>(a, b);
 }

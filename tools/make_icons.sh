@@ -10,3 +10,5 @@ for size in 16 22 24 32 48 64 128 256; do
   mkdir -p "data/icons/${size}x${size}"
   rsvg-convert -w "$size" -h "$size" data/icons/quarvex.svg -o "data/icons/${size}x${size}/quarvex.png"
 done
+# The window's own icon, an XPM compiled into the game (needs python3-pil).
+/usr/bin/python3 tools/make_icon_xpm.py

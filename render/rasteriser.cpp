@@ -28,6 +28,22 @@ inline int FixMulSmall(int g, int v) {
   return static_cast<int>((static_cast<long long>(g) * v) >> 16);
 }
 
+// The library's fixdiv for a quotient of at most 1 in size, in integers:
+// fixdiv rounds the exact quotient times 65536 half away from zero (its
+// double arithmetic cannot err by the 2^-32 that separates a quotient of
+// 31-bit integers from a half), and saturates a division by zero.
+inline int FixDivSmall(int num, int den) {
+  if (den == 0) return num < 0 ? -0x7FFFFFFF : 0x7FFFFFFF;
+  long long n = static_cast<long long>(num) * 65536 * 2;
+  long long d = den;
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  long long q = n >= 0 ? (n + d) / (2 * d) : -((-n + d) / (2 * d));
+  return static_cast<int>(q);
+}
+
 inline void Clamp(int& v, int low, int high) {
   if (v < low) v = low;
   if (v > high) v = high;
@@ -54,7 +70,7 @@ void XMajor(int* a, int* b, int dx, int dy, const Pen& pen) {
     l = b;
     r = a;
   }
-  int g = fixdiv(dy, dx);
+  int g = FixDivSmall(dy, dx);
   int x, y;
   // Start column: the start's partial coverage, split by its own fraction.
   if (Frac(l[0])) {
@@ -106,7 +122,7 @@ void YMajor(int* a, int* b, int dx, int dy, const Pen& pen) {
   }
   // A zero-length line saturates g; it never positions a pixel because the
   // run then takes at most one step.
-  int g = fixdiv(dx, dy);
+  int g = FixDivSmall(dx, dy);
   unsigned int ux;
   int y;
   if (Frac(t[1])) {
@@ -214,7 +230,7 @@ void XMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
     l = b;
     r = a;
   }
-  int g = fixdiv(dy, dx);
+  int g = FixDivSmall(dy, dx);
   int x, y;
   const long pitch = pen.pitch;
   if (Frac(l[0])) {
@@ -249,7 +265,7 @@ void YMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
     t = b;
     bottom = a;
   }
-  int g = fixdiv(dx, dy);
+  int g = FixDivSmall(dx, dy);
   unsigned int ux;
   int y;
   if (Frac(t[1])) {

@@ -263,11 +263,12 @@ def a_full_disk(out_dir, display):
             for name in ("quarvex", "sound", "state.dat"):
                 source = os.path.join(game.dir, name)
                 (shutil.copytree if os.path.isdir(source) else shutil.copy2)(source, os.path.join(full, name))
-            with open(os.path.join(full, "filler"), "wb") as f:  # every byte left taken
+            # Every byte left taken; unbuffered, so that nothing is left to
+            # flush (and fail) when the file is closed.
+            with open(os.path.join(full, "filler"), "wb", buffering=0) as f:
                 try:
-                    while True:
-                        f.write(b"\0" * 65536)
-                        f.flush()
+                    while f.write(b"\0" * 65536):
+                        pass
                 except OSError:
                     pass
             top = game.dir

@@ -5,6 +5,8 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
+#include <poll.h>
+#include <xalleg.h>
 
 #include "app/main_loop.h"
 
@@ -31,6 +33,21 @@ void UnparkLibraryThreads() {
 
 bool LibraryThreadsParked() { return Parked; }
 
+// Whether X has something for the library: events Xlib has already read,
+// or bytes waiting on the connection. Looked at without a round trip to the
+// server, which is what the library's own handler would make every time.
+static bool InputWaiting() {
+  Display* display = _xwin.display;
+  if (!display) return false;
+  if (XEventsQueued(display, QueuedAlready) > 0) return true;
+  pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+  return poll(&connection, 1, 0) > 0;
+}
+
 void PumpLibraryInput() {
-  if (Parked) _xwin_handle_input();
+  if (!Parked) return;
+  // A frame drawn while parked is still in Xlib's buffer: send it (nothing
+  // is written when there is nothing to send).
+  if (_xwin.display) XFlush(_xwin.display);
+  if (InputWaiting()) _xwin_handle_input();
 }

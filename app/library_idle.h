@@ -9,4 +9,4 @@
 void ParkLibraryThreads();    // no-op when already parked or not on X11
 void UnparkLibraryThreads();  // the tick again from zero, the thread let go; no-op unless parked
 bool LibraryThreadsParked();
-void PumpLibraryInput();      // parked: the X events the background thread would have read
+void PumpLibraryInput();      // parked, with X events waiting: what the background thread would have read

@@ -298,7 +298,7 @@ void YMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
 
 namespace {
 
-// The whole line; Thin (a weight of 1, every specified mode) folds the
+// The whole line; Thin (a weight of 1, as at 640 x 480 and 1024 x 768) folds the
 // band's margins away, so a thin line costs what it always did.
 template <bool Thin>
 inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {

@@ -255,7 +255,7 @@ const Scene Scenes[] = {
     {"game-over-60", 640, 480, 900, [] { GameOver(60); }},
     {"paused-aiming", 640, 480, 4, PausedAiming},
     {"sound-off-title", 640, 480, 400, SoundOffOnTheTitle},
-    // Beyond the specified modes: the desktop full screen at 1920 x 1080 (the
+    // Beyond 640 x 480 and 1024 x 768: the desktop full screen at 1920 x 1080 (the
     // picture 1440 x 1080 between black bars, lines 2 pixels wide) and a
     // window of 1280 x 960.
     {"desktop-1920-title-page-400", 1920, 1080, 400, [] { TitleAt(400); }},

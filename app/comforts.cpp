@@ -112,7 +112,8 @@ void DrawComforts() {
   SetColour(requested);
 }
 
-// Both run on the library's thread.
+// Both run on whichever thread reads the X events: the library's, or the
+// main loop while the library's threads are parked.
 void OnFocusLost() {
   if (FocusGrace.load() == 0) FocusLost.store(1);
 }

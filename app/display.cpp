@@ -226,7 +226,8 @@ bool SetModeFromFlags() {
     DesktopFullScreen = false;  // not to be had here: the flags' own mode
   }
   if (!FullScreen && WindowStep > 0) {
-    int step = WindowStep < WindowStepsThatFit() ? WindowStep : WindowStepsThatFit() - 1;
+    const int fit = WindowStepsThatFit();
+    int step = WindowStep < fit ? WindowStep : fit - 1;
     if (step > 0 && SetupScreen(640 * (2 + step) / 2, 480 * (2 + step) / 2, false)) {
       WindowStep = step;
       return true;

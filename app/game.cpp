@@ -63,10 +63,8 @@ static std::atomic<int> PublishedFlags{0};  // bit 0 full screen, bit 1 high res
 static std::atomic<int> PublishedRecord{1};
 
 static void PublishSaveState() {
-  int record = HighRound;
-  if (GameInProgress() && Round > record) record = Round;
   PublishedFlags.store((FullScreen ? 1 : 0) | (HighResolution ? 2 : 0));
-  PublishedRecord.store(record);
+  PublishedRecord.store(RecordWithGameInProgress());
 }
 
 static void SaveOnDisplayLoss() {

@@ -23,7 +23,7 @@ static bool EnterWasDown;
 static bool F2WasDown;
 static bool F3WasDown;
 static bool F11WasDown;
-static bool DisplayKeysLatched;  // since a mode change, until Enter and F2 are up on the keyboard
+static bool DisplayKeysLatched;  // since a mode change, until the display keys are up on the keyboard
 
 void TimerFunc() { TimeVar.fetch_add(1); }
 void QuitFunc() { Quit.store(1); }

@@ -81,8 +81,9 @@ bool ReadSettings(const char* path, std::string* why) {
 
 bool SaveSettings(const char* path, std::string* why) {
   struct stat st;
-  if (lstat(path, &st) != 0 && !DesktopFullScreen && WindowStep == 0) return true;  // nothing to keep
-  if (lstat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+  bool exists = lstat(path, &st) == 0;
+  if (!exists && !DesktopFullScreen && WindowStep == 0) return true;  // nothing to keep
+  if (exists && !S_ISREG(st.st_mode)) {
     Say(why, std::string(path) + " is not a regular file; it is left as it is");
     return false;
   }

@@ -60,106 +60,7 @@ struct Pen {
   unsigned int Weight(int u, int v) const {
     return fwd[(static_cast<unsigned int>(u) * static_cast<unsigned int>(v)) >> 24];
   }
-  void Add(unsigned char* p, unsigned int scaledWeight) const { *p = update[scaledWeight + *p]; }
 };
-
-void XMajor(int* a, int* b, int dx, int dy, const Pen& pen) {
-  int* l = a;
-  int* r = b;
-  if (b[0] < a[0]) {
-    l = b;
-    r = a;
-  }
-  int g = FixDivSmall(dy, dx);
-  int x, y;
-  // Start column: the start's partial coverage, split by its own fraction.
-  if (Frac(l[0])) {
-    unsigned char* p = pen.lines[l[1] >> 16] + (l[0] >> 16);
-    pen.Add(p, pen.Weight(Comp(l[1]), Comp(l[0])));
-    pen.Add(p + pen.pitch, pen.Weight(Frac(l[1]), Comp(l[0])));
-    x = Floor(l[0]) + FixedOne;
-    y = l[1] + FixMulSmall(g, FixedOne - Frac(l[0]));
-  } else {
-    x = l[0];
-    y = l[1];
-  }
-  // End column, drawn before the run.
-  if (Frac(r[0])) {
-    unsigned char* p = pen.lines[r[1] >> 16] + (r[0] >> 16) + 1;
-    pen.Add(p, pen.Weight(Frac(r[0]), Comp(r[1])));
-    pen.Add(p + pen.pitch, pen.Weight(Frac(r[0]), Frac(r[1])));
-    r[0] = Floor(r[0]);
-  }
-  if (x > r[0]) return;
-  // The run: x and r[0] are whole, so its length is known and the loop
-  // carries no end tests.
-  int X = x >> 16;
-  int steps = ((r[0] - x) >> 16) + 1;
-  RasteriserSteps += static_cast<unsigned int>(steps);
-  unsigned int uy = static_cast<unsigned int>(y);
-  unsigned char** lines = pen.lines;
-  const long pitch = pen.pitch;
-  const unsigned char* update = pen.update;
-  const unsigned int* fwd = pen.fwd;
-  const unsigned int* rev = pen.rev;
-  // y stays above 0 (it starts at 1.0 or more and drifts far less than a
-  // pixel), so its whole part indexes the rows unsigned.
-  for (int end = X + steps; X < end; X++) {
-    unsigned char* p = lines[uy >> 16] + X;
-    unsigned int h = (uy >> 8) & 255;
-    p[0] = update[rev[h] + p[0]];
-    p[pitch] = update[fwd[h] + p[pitch]];
-    uy += static_cast<unsigned int>(g);
-  }
-}
-
-void YMajor(int* a, int* b, int dx, int dy, const Pen& pen) {
-  int* t = a;
-  int* bottom = b;
-  if (b[1] < a[1]) {
-    t = b;
-    bottom = a;
-  }
-  // A zero-length line saturates g; it never positions a pixel because the
-  // run then takes at most one step.
-  int g = FixDivSmall(dx, dy);
-  unsigned int ux;
-  int y;
-  if (Frac(t[1])) {
-    unsigned char* p = pen.lines[t[1] >> 16] + (t[0] >> 16);
-    pen.Add(p, pen.Weight(Comp(t[0]), Comp(t[1])));
-    pen.Add(p + 1, pen.Weight(Frac(t[0]), Comp(t[1])));
-    y = Floor(t[1]) + FixedOne;
-    long long advance = (static_cast<long long>(g) * (FixedOne - Frac(t[1]))) >> 16;
-    ux = static_cast<unsigned int>(t[0]) + static_cast<unsigned int>(advance);
-  } else {
-    y = t[1];
-    ux = static_cast<unsigned int>(t[0]);
-  }
-  if (Frac(bottom[1])) {
-    unsigned char* p = pen.lines[(bottom[1] >> 16) + 1] + (bottom[0] >> 16);
-    pen.Add(p, pen.Weight(Comp(bottom[0]), Frac(bottom[1])));
-    pen.Add(p + 1, pen.Weight(Frac(bottom[0]), Frac(bottom[1])));
-    bottom[1] = Floor(bottom[1]);
-  }
-  if (y > bottom[1]) return;
-  int steps = ((bottom[1] - y) >> 16) + 1;
-  RasteriserSteps += static_cast<unsigned int>(steps);
-  unsigned char* row = pen.lines[y >> 16];
-  const long pitch = pen.pitch;
-  const unsigned char* update = pen.update;
-  const unsigned int* fwd = pen.fwd;
-  const unsigned int* rev = pen.rev;
-  for (; steps > 0; steps--) {
-    unsigned char* p = row + (ux >> 16);
-    unsigned int h = (ux >> 8) & 255;
-    p[0] = update[rev[h] + p[0]];
-    p[1] = update[fwd[h] + p[1]];
-    ux += static_cast<unsigned int>(g);
-    row += pitch;
-  }
-}
-
 
 // Lines k pixels wide (LineWeight above 1, in pictures k times 480 rows or
 // more): the same light split across a band instead of a pair. Where the
@@ -171,59 +72,28 @@ struct Band {
   int full;   // rows (or columns) of full weight: k - 1
 };
 
+// Full, the band's full pixels as a template argument: 0 is the thin line's
+// pair, 1 to 3 the common weights written out, and -1 takes band.full at
+// run time.
+template <int Full>
+inline int FullOf(const Band& band) {
+  return Full >= 0 ? Full : band.full;
+}
+
+// One column (or row) across the line: first, the full middle, last, a step
+// apart, starting the band's rows above the pair.
 template <int Full>
 inline void AddBand(unsigned char* p, long step, const Band& band, unsigned int first, unsigned int middle,
                     unsigned int last, const unsigned char* update) {
-  const int full = Full ? Full : band.full;
-  p -= band.above * step;
+  const int full = FullOf<Full>(band);
+  if (Full != 0) p -= band.above * step;
   *p = update[first + *p];
   for (int i = 1; i <= full; i++) p[i * step] = update[middle + p[i * step]];
   p[(full + 1) * step] = update[last + p[(full + 1) * step]];
 }
 
-// The run of an x-major band: at each column the band's first pixel at the
-// row of y (already moved up by the rows above the pair), Full pixels of
-// full weight below it, and the last. Full is a template argument for the
-// common weights, so the band is written out; 0 takes the count at run time.
 template <int Full>
-void BandRun(unsigned char** lines, int X, int, long pitch, unsigned int uy, unsigned int g, int steps,
-             const Pen& pen, int fullAtRunTime = 0) {
-  const int full = Full ? Full : fullAtRunTime;
-  const unsigned char* update = pen.update;
-  const unsigned int* fwd = pen.fwd;
-  const unsigned int* rev = pen.rev;
-  const unsigned int middle = fwd[255];
-  for (int end = X + steps; X < end; X++) {
-    unsigned char* p = lines[uy >> 16] + X;
-    unsigned int h = (uy >> 8) & 255;
-    p[0] = update[rev[h] + p[0]];
-    for (int i = 1; i <= full; i++) p[i * pitch] = update[middle + p[i * pitch]];
-    p[(full + 1) * pitch] = update[fwd[h] + p[(full + 1) * pitch]];
-    uy += g;
-  }
-}
-
-// The same down the rows for a y-major band, the band along x.
-template <int Full>
-void BandRunDown(unsigned char* const* rows, unsigned int ux, unsigned int g, int steps, const Pen& pen,
-                 int fullAtRunTime = 0) {
-  const int full = Full ? Full : fullAtRunTime;
-  const unsigned char* update = pen.update;
-  const unsigned int* fwd = pen.fwd;
-  const unsigned int* rev = pen.rev;
-  const unsigned int middle = fwd[255];
-  for (; steps > 0; steps--, rows++) {
-    unsigned char* p = *rows + (ux >> 16);
-    unsigned int h = (ux >> 8) & 255;
-    p[0] = update[rev[h] + p[0]];
-    for (int i = 1; i <= full; i++) p[i] = update[middle + p[i]];
-    p[full + 1] = update[fwd[h] + p[full + 1]];
-    ux += g;
-  }
-}
-
-template <int Full>
-void XMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
+void XMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   int* l = a;
   int* r = b;
   if (b[0] < a[0]) {
@@ -233,45 +103,79 @@ void XMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
   int g = FixDivSmall(dy, dx);
   int x, y;
   const long pitch = pen.pitch;
+  const unsigned char* update = pen.update;
+  // Start column: the start's partial coverage, split by its own fraction.
   if (Frac(l[0])) {
     unsigned char* p = pen.lines[l[1] >> 16] + (l[0] >> 16);
     AddBand<Full>(p, pitch, band, pen.Weight(Comp(l[1]), Comp(l[0])), pen.Weight(0xFFFF, Comp(l[0])),
-            pen.Weight(Frac(l[1]), Comp(l[0])), pen.update);
+                  pen.Weight(Frac(l[1]), Comp(l[0])), update);
     x = Floor(l[0]) + FixedOne;
     y = l[1] + FixMulSmall(g, FixedOne - Frac(l[0]));
   } else {
     x = l[0];
     y = l[1];
   }
+  // End column, drawn before the run.
   if (Frac(r[0])) {
     unsigned char* p = pen.lines[r[1] >> 16] + (r[0] >> 16) + 1;
     AddBand<Full>(p, pitch, band, pen.Weight(Frac(r[0]), Comp(r[1])), pen.Weight(Frac(r[0]), 0xFFFF),
-            pen.Weight(Frac(r[0]), Frac(r[1])), pen.update);
+                  pen.Weight(Frac(r[0]), Frac(r[1])), update);
     r[0] = Floor(r[0]);
   }
   if (x > r[0]) return;
+  // The run: x and r[0] are whole, so its length is known and the loop
+  // carries no end tests.
   int X = x >> 16;
   int steps = ((r[0] - x) >> 16) + 1;
   RasteriserSteps += static_cast<unsigned int>(steps);
-  const unsigned int y0 = static_cast<unsigned int>(y) - (static_cast<unsigned int>(band.above) << 16);
-  BandRun<Full>(pen.lines, X, 1, pitch, y0, static_cast<unsigned int>(g), steps, pen, band.full);
+  unsigned char** lines = pen.lines;
+  const unsigned int* fwd = pen.fwd;
+  const unsigned int* rev = pen.rev;
+  // y stays above 0 (it starts at 1.0 or more, the band's rows above it
+  // included, and drifts far less than a pixel), so its whole part indexes
+  // the rows unsigned.
+  unsigned int uy = static_cast<unsigned int>(y);
+  if constexpr (Full == 0) {
+    for (int end = X + steps; X < end; X++) {
+      unsigned char* p = lines[uy >> 16] + X;
+      unsigned int h = (uy >> 8) & 255;
+      p[0] = update[rev[h] + p[0]];
+      p[pitch] = update[fwd[h] + p[pitch]];
+      uy += static_cast<unsigned int>(g);
+    }
+  } else {
+    uy -= static_cast<unsigned int>(band.above) << 16;
+    const int full = FullOf<Full>(band);
+    const unsigned int middle = fwd[255];
+    for (int end = X + steps; X < end; X++) {
+      unsigned char* p = lines[uy >> 16] + X;
+      unsigned int h = (uy >> 8) & 255;
+      p[0] = update[rev[h] + p[0]];
+      for (int i = 1; i <= full; i++) p[i * pitch] = update[middle + p[i * pitch]];
+      p[(full + 1) * pitch] = update[fwd[h] + p[(full + 1) * pitch]];
+      uy += static_cast<unsigned int>(g);
+    }
+  }
 }
 
 template <int Full>
-void YMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
+void YMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   int* t = a;
   int* bottom = b;
   if (b[1] < a[1]) {
     t = b;
     bottom = a;
   }
+  // A zero-length line saturates g; it never positions a pixel because the
+  // run then takes at most one step.
   int g = FixDivSmall(dx, dy);
   unsigned int ux;
   int y;
+  const unsigned char* update = pen.update;
   if (Frac(t[1])) {
     unsigned char* p = pen.lines[t[1] >> 16] + (t[0] >> 16);
     AddBand<Full>(p, 1, band, pen.Weight(Comp(t[0]), Comp(t[1])), pen.Weight(0xFFFF, Comp(t[1])),
-            pen.Weight(Frac(t[0]), Comp(t[1])), pen.update);
+                  pen.Weight(Frac(t[0]), Comp(t[1])), update);
     y = Floor(t[1]) + FixedOne;
     long long advance = (static_cast<long long>(g) * (FixedOne - Frac(t[1]))) >> 16;
     ux = static_cast<unsigned int>(t[0]) + static_cast<unsigned int>(advance);
@@ -282,21 +186,42 @@ void YMajorBand(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band
   if (Frac(bottom[1])) {
     unsigned char* p = pen.lines[(bottom[1] >> 16) + 1] + (bottom[0] >> 16);
     AddBand<Full>(p, 1, band, pen.Weight(Comp(bottom[0]), Frac(bottom[1])), pen.Weight(0xFFFF, Frac(bottom[1])),
-            pen.Weight(Frac(bottom[0]), Frac(bottom[1])), pen.update);
+                  pen.Weight(Frac(bottom[0]), Frac(bottom[1])), update);
     bottom[1] = Floor(bottom[1]);
   }
   if (y > bottom[1]) return;
   int steps = ((bottom[1] - y) >> 16) + 1;
   RasteriserSteps += static_cast<unsigned int>(steps);
-  // Across rows here: the band runs along x, and the run steps down the rows.
-  unsigned char* const* rows = pen.lines + (y >> 16);
-  const unsigned int x0 = ux - (static_cast<unsigned int>(band.above) << 16);
-  BandRunDown<Full>(rows, x0, static_cast<unsigned int>(g), steps, pen, band.full);
+  unsigned char* row = pen.lines[y >> 16];
+  const long pitch = pen.pitch;
+  const unsigned int* fwd = pen.fwd;
+  const unsigned int* rev = pen.rev;
+  if constexpr (Full == 0) {
+    for (; steps > 0; steps--) {
+      unsigned char* p = row + (ux >> 16);
+      unsigned int h = (ux >> 8) & 255;
+      p[0] = update[rev[h] + p[0]];
+      p[1] = update[fwd[h] + p[1]];
+      ux += static_cast<unsigned int>(g);
+      row += pitch;
+    }
+  } else {
+    // The band lies along x, the run steps down the rows.
+    ux -= static_cast<unsigned int>(band.above) << 16;
+    const int full = FullOf<Full>(band);
+    const unsigned int middle = fwd[255];
+    for (; steps > 0; steps--) {
+      unsigned char* p = row + (ux >> 16);
+      unsigned int h = (ux >> 8) & 255;
+      p[0] = update[rev[h] + p[0]];
+      for (int i = 1; i <= full; i++) p[i] = update[middle + p[i]];
+      p[full + 1] = update[fwd[h] + p[full + 1]];
+      ux += static_cast<unsigned int>(g);
+      row += pitch;
+    }
+  }
 }
 
-}  // namespace
-
-namespace {
 
 // The whole line; Thin (a weight of 1, as at 640 x 480 and 1024 x 768) folds the
 // band's margins away, so a thin line costs what it always did.
@@ -337,19 +262,18 @@ inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
   // Rows of a linear bitmap lie a fixed distance apart.
   Pen pen = {page->line, page->line[1] - page->line[0], PixelUpdate[CurrentColour >> 6],
              ScaledRows[row], ReversedRows[row]};
+  const bool x = abs(dx) > abs(dy);
   if (Thin || band.full == 0) {  // one pixel wide: the pair
-    if (abs(dx) > abs(dy))
-      XMajor(a, b, dx, dy, pen);
+    if (x)
+      XMajor<0>(a, b, dx, dy, pen, band);
     else
-      YMajor(a, b, dx, dy, pen);
+      YMajor<0>(a, b, dx, dy, pen, band);
   } else {
-    // The common weights with their bands written out; 0 counts at run time.
-    bool x = abs(dx) > abs(dy);
     switch (band.full) {
-      case 1: x ? XMajorBand<1>(a, b, dx, dy, pen, band) : YMajorBand<1>(a, b, dx, dy, pen, band); break;
-      case 2: x ? XMajorBand<2>(a, b, dx, dy, pen, band) : YMajorBand<2>(a, b, dx, dy, pen, band); break;
-      case 3: x ? XMajorBand<3>(a, b, dx, dy, pen, band) : YMajorBand<3>(a, b, dx, dy, pen, band); break;
-      default: x ? XMajorBand<0>(a, b, dx, dy, pen, band) : YMajorBand<0>(a, b, dx, dy, pen, band); break;
+      case 1: x ? XMajor<1>(a, b, dx, dy, pen, band) : YMajor<1>(a, b, dx, dy, pen, band); break;
+      case 2: x ? XMajor<2>(a, b, dx, dy, pen, band) : YMajor<2>(a, b, dx, dy, pen, band); break;
+      case 3: x ? XMajor<3>(a, b, dx, dy, pen, band) : YMajor<3>(a, b, dx, dy, pen, band); break;
+      default: x ? XMajor<-1>(a, b, dx, dy, pen, band) : YMajor<-1>(a, b, dx, dy, pen, band); break;
     }
   }
   release_bitmap(page);

@@ -15,6 +15,6 @@ void RaiseRecord() {
 
 bool GameInProgress() { return GamesInProgress > 0; }
 
-void RaiseRecordForGameInProgress() {
-  if (GameInProgress()) RaiseRecord();
-}
+int RecordWithGameInProgress() { return GameInProgress() && Round > HighRound ? Round : HighRound; }
+
+void RaiseRecordForGameInProgress() { HighRound = RecordWithGameInProgress(); }

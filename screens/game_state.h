@@ -18,6 +18,8 @@ extern float PlayerVec[3];    // missile velocity, world units per frame
 // game is in progress, however the program ends.
 void RaiseRecord();
 void RaiseRecordForGameInProgress();
+// What HighRound would be after RaiseRecordForGameInProgress, without changing it.
+int RecordWithGameInProgress();
 // A game is in progress while its anchor, CGameScreen, is alive: from Space on
 // the title until the game ends, is abandoned, or the program stops. The
 // title, the controls and the game-over screen are not part of one.

@@ -24,8 +24,6 @@
 
 namespace {
 
-void NoSleep(unsigned int) {}
-
 class ComfortsTest : public SoundedGameTest {
  protected:
   void SetUp() override {
@@ -35,7 +33,6 @@ class ComfortsTest : public SoundedGameTest {
     FocusWithAnotherWindowCall = [] { return true; };
     ResetComforts();
     SetSoundMuted(false);
-    PaceSleep = NoSleep;
   }
   void TearDown() override {
     FocusWithAnotherWindowCall = FocusWithAnotherWindow;
@@ -44,13 +41,8 @@ class ComfortsTest : public SoundedGameTest {
     SoundedGameTest::TearDown();
   }
   // The main loop's iteration, on time.
-  bool Iterate() {
-    TimeVar.store(4);
-    return RunIteration();
-  }
-  void Iterate(int n) {
-    for (int i = 0; i < n; i++) Iterate();
-  }
+  void Iterate() { Frame(); }
+  void Iterate(int n) { Frames(n); }
   // The Pause key as the library's X11 driver reports it: each press flips
   // its state, and there is no release.
   void FlipPauseLatch() { key[KEY_PAUSE] = !key[KEY_PAUSE]; }

@@ -19,10 +19,14 @@
 #include "world/buildings.h"
 #include "world/city_map.h"
 
+// Pacing made instant: the tests decide when the 20 ms of a slot have passed.
+static void NoSleep(unsigned int) {}
+
 void GameTest::SetUp() {
   PageTest::SetUp();
   ClearKeys();
   ResetKeySamples();
+  PaceSleep = NoSleep;
   SetupBuildings();
   SetupBackground();
   for (int& c : SoundEventCount) c = 0;
@@ -52,11 +56,8 @@ void GameTest::StartTitle() {
   ContentStack[0]->Enter();
 }
 
-static void NoSleep(unsigned int) {}
-
 void GameTest::Frame() {
   // The game's own iteration, on time: the 20 ms of the slot have passed.
-  PaceSleep = NoSleep;
   TimeVar.store(4);
   if (!RunIteration()) return;
   ASSERT_EQ(CurrentMatrix, &MatrixStack[0]) << "a Draw left the matrix stack changed";

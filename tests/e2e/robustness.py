@@ -6,6 +6,7 @@ the middle of a game, and a library configuration naming a driver that does
 not exist. Each case keeps the record, does not hang and does not crash; the
 intermittent ones run several times. When the game is built with the
 sanitizers, any report in its stderr fails the case."""
+import contextlib
 import os
 import random
 import shutil
@@ -189,17 +190,29 @@ def a_huge_sample_is_skipped(out_dir, display):
     with_game(out_dir, display, body)
 
 
-@with_xvfb
-def links_lead_no_write_astray(out_dir, display):
+@contextlib.contextmanager
+def a_file_elsewhere(name, data):
+    """A folder outside the game's holding one file: (folder, file). Removed afterwards."""
     elsewhere = tempfile.mkdtemp(prefix="quarvex-elsewhere-")
     try:
-        record = os.path.join(elsewhere, "record.dat")
-        with open(record, "wb") as f:
-            f.write(ZERO)
+        path = os.path.join(elsewhere, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        yield elsewhere, path
+    finally:
+        shutil.rmtree(elsewhere, ignore_errors=True)
 
+
+def link_the_record_to(game, target):
+    os.remove(game.state_path)
+    os.symlink(target, game.state_path)
+
+
+@with_xvfb
+def links_lead_no_write_astray(out_dir, display):
+    with a_file_elsewhere("record.dat", ZERO) as (elsewhere, record):
         def body(game):
-            os.remove(game.state_path)
-            os.symlink(record, game.state_path)
+            link_the_record_to(game, record)
             os.symlink(os.path.join(elsewhere, "victim"), game.state_path + ".tmp")
             os.symlink(os.path.join(elsewhere, "stolen.bmp"), os.path.join(game.dir, "shot0000.bmp"))
             game.start()
@@ -214,8 +227,6 @@ def links_lead_no_write_astray(out_dir, display):
             for name in ("victim", "stolen.bmp"):
                 check(not os.path.exists(os.path.join(elsewhere, name)), "%s was written elsewhere" % name)
         with_game(out_dir, display, body, state=ZERO)
-    finally:
-        shutil.rmtree(elsewhere, ignore_errors=True)
 
 
 @with_xvfb
@@ -341,16 +352,10 @@ def a_broken_pipe_on_stderr_is_not_fatal(out_dir, display):
 @with_xvfb
 def a_linked_file_larger_than_a_record_is_left_alone(out_dir, display):
     """state.dat a link to somebody's notes: they are never replaced by a record."""
-    elsewhere = tempfile.mkdtemp(prefix="quarvex-elsewhere-")
-    try:
-        notes = os.path.join(elsewhere, "notes.txt")
-        text = (b"Shopping: bread, milk, eggs. " * 64)[:1800]
-        with open(notes, "wb") as f:
-            f.write(text)
-
+    text = (b"Shopping: bread, milk, eggs. " * 64)[:1800]
+    with a_file_elsewhere("notes.txt", text) as (_, notes):
         def body(game):
-            os.remove(game.state_path)
-            os.symlink(notes, game.state_path)
+            link_the_record_to(game, notes)
             game.start()
             into_a_game(game)
             game.press("Escape")
@@ -360,8 +365,6 @@ def a_linked_file_larger_than_a_record_is_left_alone(out_dir, display):
             check(os.path.islink(game.state_path), "state.dat is still the link")
             check("1800 bytes" in game.stderr_text(), "no word why it was not saved: %r" % game.stderr_text())
         with_game(out_dir, display, body, state=ZERO)
-    finally:
-        shutil.rmtree(elsewhere, ignore_errors=True)
 
 
 @with_xvfb

@@ -6,7 +6,7 @@ game's icon and class."""
 import os
 import sys
 
-from harness import Game, ScenarioFailed, WindowPicture, Xvfb, main, wait_for
+from harness import ScenarioFailed, WindowPicture, Xvfb, main, wait_for, with_game
 
 DESKTOP = (1920, 1080)
 
@@ -67,15 +67,12 @@ def quit_game(game):
     check(game.wait_exit(10) == 0, "exit status: %s" % game.stderr_text())
 
 
-def with_desktop(body, **kw):
+def with_desktop(out_dir, body):
+    """body(game) on an X server the size of a common desktop."""
     x = Xvfb(size="%dx%dx24" % DESKTOP)
-    game = Game(sys.argv[1], display=x.display, **kw)
-    ok = False
     try:
-        body(game)
-        ok = True
+        with_game(out_dir, x.display, body)
     finally:
-        game.close(ok)
         x.close()
 
 
@@ -117,7 +114,7 @@ def f11_f3_and_a_restart(out_dir):
         quit_game(game)
         state = game.read_state()
         check(state[0] == 0x00, "the flags in state.dat are the usual ones: %s" % state.hex())
-    with_desktop(body)
+    with_desktop(out_dir, body)
 
 
 def the_window_is_the_games_own(out_dir):
@@ -139,7 +136,7 @@ def the_window_is_the_games_own(out_dir):
         finally:
             d.close()
         quit_game(game)
-    with_desktop(body)
+    with_desktop(out_dir, body)
 
 
 if __name__ == "__main__":

@@ -92,7 +92,212 @@ inline void AddBand(unsigned char* p, long step, const Band& band, unsigned int 
   p[(full + 1) * step] = update[last + p[(full + 1) * step]];
 }
 
-template <int Full>
+// The runs: from whole position X to End (exclusive) along x, or Steps rows
+// down from Row along y, adding the band across each step while the minor
+// coordinate, 16.16 with its band offset already taken off, moves on by g.
+//
+// Portable is the plain C++ form. On x86-64 the thin pair and the two-pixel
+// band, which draw nearly every line, have a hand-scheduled form instead:
+// GCC keeps the row pointer and the index apart, copies the high byte it
+// extracts and rebuilds the address of every pixel, which costs 4 to 5 more
+// instructions per step than the loop needs (measured with callgrind). The
+// two forms are compared pixel for pixel on random lines by the tests.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(QUARVEX_PORTABLE_RUNS)
+#define FAST_RUNS 1
+#else
+#define FAST_RUNS 0
+#endif
+
+struct Run {
+  unsigned char** lines;
+  long pitch;
+  const unsigned char* update;
+  const unsigned int* fwd;
+  const unsigned int* rev;
+  unsigned int g;
+};
+
+template <int Full, bool Portable>
+inline void RunAlongX(const Run& run, const Band& band, unsigned int uy, long X, long end) {
+  unsigned char** lines = run.lines;
+  const long pitch = run.pitch;
+  const unsigned char* update = run.update;
+  const unsigned int* fwd = run.fwd;
+  const unsigned int* rev = run.rev;
+  const unsigned int g = run.g;
+#if FAST_RUNS
+  if constexpr (!Portable && Full == 0) {
+    unsigned long t, h;
+    unsigned char* row;
+    asm volatile(
+        "1:\n\t"
+        "movl %[uy], %k[t]\n\t"
+        "shrl $16, %k[t]\n\t"
+        "movq (%[lines],%[t],8), %[row]\n\t"
+        "movzbl %h[uy], %k[h]\n\t"
+        "addl %[g], %[uy]\n\t"
+        "movzbl (%[row],%[x]), %k[t]\n\t"
+        "addl (%[rev],%[h],4), %k[t]\n\t"
+        "movzbl (%[update],%[t]), %k[t]\n\t"
+        "movb %b[t], (%[row],%[x])\n\t"
+        "addq %[pitch], %[row]\n\t"
+        "movzbl (%[row],%[x]), %k[t]\n\t"
+        "addl (%[fwd],%[h],4), %k[t]\n\t"
+        "movzbl (%[update],%[t]), %k[t]\n\t"
+        "movb %b[t], (%[row],%[x])\n\t"
+        "addq $1, %[x]\n\t"
+        "cmpq %[end], %[x]\n\t"
+        "jne 1b"
+        : [uy] "+Q"(uy), [x] "+r"(X), [t] "=&r"(t), [h] "=&Q"(h), [row] "=&r"(row)
+        : [lines] "r"(lines), [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update),
+          [pitch] "rm"(pitch), [end] "rm"(end)
+        : "cc", "memory");
+    return;
+  }
+  if constexpr (!Portable && Full == 1) {
+    const unsigned char* middle = update + fwd[255];
+    unsigned long t, h;
+    unsigned char* row;
+    asm volatile(
+        "1:\n\t"
+        "movl %[uy], %k[t]\n\t"
+        "shrl $16, %k[t]\n\t"
+        "movq (%[lines],%[t],8), %[row]\n\t"
+        "movzbl %h[uy], %k[h]\n\t"
+        "addl %[g], %[uy]\n\t"
+        "movzbl (%[row],%[x]), %k[t]\n\t"
+        "addl (%[rev],%[h],4), %k[t]\n\t"
+        "movzbl (%[update],%[t]), %k[t]\n\t"
+        "movb %b[t], (%[row],%[x])\n\t"
+        "addq %[pitch], %[row]\n\t"
+        "movzbl (%[row],%[x]), %k[t]\n\t"
+        "movzbl (%[middle],%[t]), %k[t]\n\t"
+        "movb %b[t], (%[row],%[x])\n\t"
+        "addq %[pitch], %[row]\n\t"
+        "movzbl (%[row],%[x]), %k[t]\n\t"
+        "addl (%[fwd],%[h],4), %k[t]\n\t"
+        "movzbl (%[update],%[t]), %k[t]\n\t"
+        "movb %b[t], (%[row],%[x])\n\t"
+        "addq $1, %[x]\n\t"
+        "cmpq %[end], %[x]\n\t"
+        "jne 1b"
+        : [uy] "+Q"(uy), [x] "+r"(X), [t] "=&r"(t), [h] "=&Q"(h), [row] "=&r"(row)
+        : [lines] "r"(lines), [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update),
+          [middle] "r"(middle), [pitch] "rm"(pitch), [end] "rm"(end)
+        : "cc", "memory");
+    return;
+  }
+#endif
+  if constexpr (Full == 0) {
+    for (; X < end; X++) {
+      unsigned char* p = lines[uy >> 16] + X;
+      unsigned int h = (uy >> 8) & 255;
+      p[0] = update[rev[h] + p[0]];
+      p[pitch] = update[fwd[h] + p[pitch]];
+      uy += g;
+    }
+  } else {
+    const int full = FullOf<Full>(band);
+    const unsigned int middle = fwd[255];
+    for (; X < end; X++) {
+      unsigned char* p = lines[uy >> 16] + X;
+      unsigned int h = (uy >> 8) & 255;
+      p[0] = update[rev[h] + p[0]];
+      for (int i = 1; i <= full; i++) p[i * pitch] = update[middle + p[i * pitch]];
+      p[(full + 1) * pitch] = update[fwd[h] + p[(full + 1) * pitch]];
+      uy += g;
+    }
+  }
+}
+
+template <int Full, bool Portable>
+inline void RunAlongY(const Run& run, const Band& band, unsigned int ux, unsigned char* row, long steps) {
+  const long pitch = run.pitch;
+  const unsigned char* update = run.update;
+  const unsigned int* fwd = run.fwd;
+  const unsigned int* rev = run.rev;
+  const unsigned int g = run.g;
+#if FAST_RUNS
+  if constexpr (!Portable && Full == 0) {
+    unsigned long t, h, v;
+    asm volatile(
+        "1:\n\t"
+        "movl %[ux], %k[t]\n\t"
+        "shrl $16, %k[t]\n\t"
+        "movzbl %h[ux], %k[h]\n\t"
+        "addl %[g], %[ux]\n\t"
+        "movzbl (%[row],%[t]), %k[v]\n\t"
+        "addl (%[rev],%[h],4), %k[v]\n\t"
+        "movzbl (%[update],%[v]), %k[v]\n\t"
+        "movb %b[v], (%[row],%[t])\n\t"
+        "movzbl 1(%[row],%[t]), %k[v]\n\t"
+        "addl (%[fwd],%[h],4), %k[v]\n\t"
+        "movzbl (%[update],%[v]), %k[v]\n\t"
+        "movb %b[v], 1(%[row],%[t])\n\t"
+        "addq %[pitch], %[row]\n\t"
+        "subq $1, %[steps]\n\t"
+        "jnz 1b"
+        : [ux] "+Q"(ux), [row] "+r"(row), [steps] "+r"(steps), [t] "=&r"(t), [h] "=&Q"(h), [v] "=&r"(v)
+        : [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update), [pitch] "rm"(pitch)
+        : "cc", "memory");
+    return;
+  }
+  if constexpr (!Portable && Full == 1) {
+    const unsigned char* middle = update + fwd[255];
+    unsigned long t, h, v;
+    asm volatile(
+        "1:\n\t"
+        "movl %[ux], %k[t]\n\t"
+        "shrl $16, %k[t]\n\t"
+        "movzbl %h[ux], %k[h]\n\t"
+        "addl %[g], %[ux]\n\t"
+        "movzbl (%[row],%[t]), %k[v]\n\t"
+        "addl (%[rev],%[h],4), %k[v]\n\t"
+        "movzbl (%[update],%[v]), %k[v]\n\t"
+        "movb %b[v], (%[row],%[t])\n\t"
+        "movzbl 1(%[row],%[t]), %k[v]\n\t"
+        "movzbl (%[middle],%[v]), %k[v]\n\t"
+        "movb %b[v], 1(%[row],%[t])\n\t"
+        "movzbl 2(%[row],%[t]), %k[v]\n\t"
+        "addl (%[fwd],%[h],4), %k[v]\n\t"
+        "movzbl (%[update],%[v]), %k[v]\n\t"
+        "movb %b[v], 2(%[row],%[t])\n\t"
+        "addq %[pitch], %[row]\n\t"
+        "subq $1, %[steps]\n\t"
+        "jnz 1b"
+        : [ux] "+Q"(ux), [row] "+r"(row), [steps] "+r"(steps), [t] "=&r"(t), [h] "=&Q"(h), [v] "=&r"(v)
+        : [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update), [middle] "r"(middle),
+          [pitch] "rm"(pitch)
+        : "cc", "memory");
+    return;
+  }
+#endif
+  if constexpr (Full == 0) {
+    for (; steps > 0; steps--) {
+      unsigned char* p = row + (ux >> 16);
+      unsigned int h = (ux >> 8) & 255;
+      p[0] = update[rev[h] + p[0]];
+      p[1] = update[fwd[h] + p[1]];
+      ux += g;
+      row += pitch;
+    }
+  } else {
+    // The band lies along x, the run steps down the rows.
+    const int full = FullOf<Full>(band);
+    const unsigned int middle = fwd[255];
+    for (; steps > 0; steps--) {
+      unsigned char* p = row + (ux >> 16);
+      unsigned int h = (ux >> 8) & 255;
+      p[0] = update[rev[h] + p[0]];
+      for (int i = 1; i <= full; i++) p[i] = update[middle + p[i]];
+      p[full + 1] = update[fwd[h] + p[full + 1]];
+      ux += g;
+      row += pitch;
+    }
+  }
+}
+
+template <int Full, bool Portable>
 void XMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   int* l = a;
   int* r = b;
@@ -125,40 +330,18 @@ void XMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   if (x > r[0]) return;
   // The run: x and r[0] are whole, so its length is known and the loop
   // carries no end tests.
-  int X = x >> 16;
-  int steps = ((r[0] - x) >> 16) + 1;
-  RasteriserSteps += static_cast<unsigned int>(steps);
-  unsigned char** lines = pen.lines;
-  const unsigned int* fwd = pen.fwd;
-  const unsigned int* rev = pen.rev;
+  long X = x >> 16;
+  long steps = ((r[0] - x) >> 16) + 1;
+  RasteriserSteps += static_cast<unsigned long>(steps);
   // y stays above 0 (it starts at 1.0 or more, the band's rows above it
   // included, and drifts far less than a pixel), so its whole part indexes
   // the rows unsigned.
-  unsigned int uy = static_cast<unsigned int>(y);
-  if constexpr (Full == 0) {
-    for (int end = X + steps; X < end; X++) {
-      unsigned char* p = lines[uy >> 16] + X;
-      unsigned int h = (uy >> 8) & 255;
-      p[0] = update[rev[h] + p[0]];
-      p[pitch] = update[fwd[h] + p[pitch]];
-      uy += static_cast<unsigned int>(g);
-    }
-  } else {
-    uy -= static_cast<unsigned int>(band.above) << 16;
-    const int full = FullOf<Full>(band);
-    const unsigned int middle = fwd[255];
-    for (int end = X + steps; X < end; X++) {
-      unsigned char* p = lines[uy >> 16] + X;
-      unsigned int h = (uy >> 8) & 255;
-      p[0] = update[rev[h] + p[0]];
-      for (int i = 1; i <= full; i++) p[i * pitch] = update[middle + p[i * pitch]];
-      p[(full + 1) * pitch] = update[fwd[h] + p[(full + 1) * pitch]];
-      uy += static_cast<unsigned int>(g);
-    }
-  }
+  unsigned int uy = static_cast<unsigned int>(y) - (static_cast<unsigned int>(band.above) << 16);
+  const Run run = {pen.lines, pitch, update, pen.fwd, pen.rev, static_cast<unsigned int>(g)};
+  RunAlongX<Full, Portable>(run, band, uy, X, X + steps);
 }
 
-template <int Full>
+template <int Full, bool Portable>
 void YMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   int* t = a;
   int* bottom = b;
@@ -190,42 +373,17 @@ void YMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
     bottom[1] = Floor(bottom[1]);
   }
   if (y > bottom[1]) return;
-  int steps = ((bottom[1] - y) >> 16) + 1;
-  RasteriserSteps += static_cast<unsigned int>(steps);
-  unsigned char* row = pen.lines[y >> 16];
-  const long pitch = pen.pitch;
-  const unsigned int* fwd = pen.fwd;
-  const unsigned int* rev = pen.rev;
-  if constexpr (Full == 0) {
-    for (; steps > 0; steps--) {
-      unsigned char* p = row + (ux >> 16);
-      unsigned int h = (ux >> 8) & 255;
-      p[0] = update[rev[h] + p[0]];
-      p[1] = update[fwd[h] + p[1]];
-      ux += static_cast<unsigned int>(g);
-      row += pitch;
-    }
-  } else {
-    // The band lies along x, the run steps down the rows.
-    ux -= static_cast<unsigned int>(band.above) << 16;
-    const int full = FullOf<Full>(band);
-    const unsigned int middle = fwd[255];
-    for (; steps > 0; steps--) {
-      unsigned char* p = row + (ux >> 16);
-      unsigned int h = (ux >> 8) & 255;
-      p[0] = update[rev[h] + p[0]];
-      for (int i = 1; i <= full; i++) p[i] = update[middle + p[i]];
-      p[full + 1] = update[fwd[h] + p[full + 1]];
-      ux += static_cast<unsigned int>(g);
-      row += pitch;
-    }
-  }
+  long steps = ((bottom[1] - y) >> 16) + 1;
+  RasteriserSteps += static_cast<unsigned long>(steps);
+  ux -= static_cast<unsigned int>(band.above) << 16;
+  const Run run = {pen.lines, pen.pitch, update, pen.fwd, pen.rev, static_cast<unsigned int>(g)};
+  RunAlongY<Full, Portable>(run, band, ux, pen.lines[y >> 16], steps);
 }
 
 
 // The whole line; Thin (a weight of 1, as at 640 x 480 and 1024 x 768) folds the
 // band's margins away, so a thin line costs what it always did.
-template <bool Thin>
+template <bool Thin, bool Portable>
 inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
   const int row = PulseRow(GlobalTimer);
   // A band k wide reaches (k - 1) / 2 rows above the pair and the rest
@@ -265,15 +423,15 @@ inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
   const bool x = abs(dx) > abs(dy);
   if (Thin || band.full == 0) {  // one pixel wide: the pair
     if (x)
-      XMajor<0>(a, b, dx, dy, pen, band);
+      XMajor<0, Portable>(a, b, dx, dy, pen, band);
     else
-      YMajor<0>(a, b, dx, dy, pen, band);
+      YMajor<0, Portable>(a, b, dx, dy, pen, band);
   } else {
     switch (band.full) {
-      case 1: x ? XMajor<1>(a, b, dx, dy, pen, band) : YMajor<1>(a, b, dx, dy, pen, band); break;
-      case 2: x ? XMajor<2>(a, b, dx, dy, pen, band) : YMajor<2>(a, b, dx, dy, pen, band); break;
-      case 3: x ? XMajor<3>(a, b, dx, dy, pen, band) : YMajor<3>(a, b, dx, dy, pen, band); break;
-      default: x ? XMajor<-1>(a, b, dx, dy, pen, band) : YMajor<-1>(a, b, dx, dy, pen, band); break;
+      case 1: x ? XMajor<1, Portable>(a, b, dx, dy, pen, band) : YMajor<1, Portable>(a, b, dx, dy, pen, band); break;
+      case 2: x ? XMajor<2, Portable>(a, b, dx, dy, pen, band) : YMajor<2, Portable>(a, b, dx, dy, pen, band); break;
+      case 3: x ? XMajor<3, Portable>(a, b, dx, dy, pen, band) : YMajor<3, Portable>(a, b, dx, dy, pen, band); break;
+      default: x ? XMajor<-1, Portable>(a, b, dx, dy, pen, band) : YMajor<-1, Portable>(a, b, dx, dy, pen, band); break;
     }
   }
   release_bitmap(page);
@@ -283,7 +441,16 @@ inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
 
 void DoLine(int* a, int* b) {
   if (LineWeight == 1)
-    DrawLine<true>(a, b);
+    DrawLine<true, false>(a, b);
   else
-    DrawLine<false>(a, b);
+    DrawLine<false, false>(a, b);
 }
+
+void DoLinePortable(int* a, int* b) {
+  if (LineWeight == 1)
+    DrawLine<true, true>(a, b);
+  else
+    DrawLine<false, true>(a, b);
+}
+
+bool RasteriserHasFastRuns() { return FAST_RUNS; }

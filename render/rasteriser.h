@@ -15,6 +15,11 @@ constexpr int FixedOne = 0x10000;
 // lies inside that page.
 void DoLine(int* a, int* b);
 
+// The same line through the plain C++ runs only. On x86-64 DoLine's runs for
+// lines 1 and 2 pixels wide are hand-scheduled; the tests hold the two equal.
+void DoLinePortable(int* a, int* b);
+bool RasteriserHasFastRuns();
+
 // Tests and benchmarks: called with both points after clamping, for every line
 // that is not rejected, before any pixel is written. Null in the game.
 extern void (*DoLineObserver)(const int* a, const int* b);

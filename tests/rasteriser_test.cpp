@@ -171,12 +171,20 @@ struct LineMaker {
 
 // The plain form and the fast one on the same random lines, in pictures of
 // every line weight: 640 x 480 and 1024 x 768 (1 pixel), 1280 x 960 and
-// 1440 x 1080 (2), 1920 x 1440 (3) and 2880 x 2160 (4).
-TEST_F(Rasteriser, MatchesTheReferenceOnRandomLines) {
+// 1440 x 1080 (2), 1920 x 1440 (3) and 2880 x 2160 (4). Both the game's
+// DoLine (hand-scheduled runs on x86-64) and its plain C++ runs.
+struct LineForm {
+  const char* name;
+  void (*line)(int*, int*);
+};
+class RasteriserForms : public Rasteriser, public ::testing::WithParamInterface<LineForm> {};
+
+TEST_P(RasteriserForms, MatchesTheReferenceOnRandomLines) {
   const struct {
     int width, height, weight, batches;
   } sizes[] = {{640, 480, 1, 301}, {1024, 768, 1, 51}, {1280, 960, 2, 101},
                {1440, 1080, 2, 51},  {1920, 1440, 3, 51}, {2880, 2160, 4, 31}};
+  const LineForm form = GetParam();
   const int colours[4] = {ColourWhite, ColourRed, ColourGreen, ColourBlue};
   for (const auto& size : sizes) {
     BITMAP* page = create_bitmap_ex(8, size.width, size.height);
@@ -195,7 +203,7 @@ TEST_F(Rasteriser, MatchesTheReferenceOnRandomLines) {
         SetColour(colours[maker.rng() & 3]);
         int ra[2] = {a[0], a[1]}, rb[2] = {b[0], b[1]};
         UseMemoryScreen(page);
-        DoLine(a, b);
+        form.line(a, b);
         UseMemoryScreen(reference);
         DoLineReference(ra, rb);
         if (memcmp(a, ra, sizeof a) || memcmp(b, rb, sizeof b)) {
@@ -219,6 +227,10 @@ TEST_F(Rasteriser, MatchesTheReferenceOnRandomLines) {
     destroy_bitmap(reference);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, RasteriserForms,
+                         ::testing::Values(LineForm{"DoLine", DoLine}, LineForm{"DoLinePortable", DoLinePortable}),
+                         [](const ::testing::TestParamInfo<LineForm>& info) { return std::string(info.param.name); });
 
 // In a picture k times 480 rows high a line is k pixels wide: a band of
 // k - 1 pixels of full light between the two split ends, so it carries the

@@ -13,6 +13,7 @@
 #include "app/screenshot.h"
 #include "app/video.h"
 #include "render/colour.h"
+#include "render/rasteriser.h"
 
 BITMAP* Pages[2];
 BITMAP* CurrentScreen;
@@ -44,6 +45,7 @@ static void SetPictureSize(int width, int height) {
   ScreenWidth = width;
   ScreenHeight = height;
   LineWeight = height / 480 > 1 ? height / 480 : 1;  // as bold as at 480 rows
+  FitLinesToPicture();
 }
 
 static void FollowMode() {

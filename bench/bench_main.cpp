@@ -85,8 +85,10 @@ int CallgrindScene(const char* name, const char* size) {
     RunSceneFrame();
     const int frames = 20;
     unsigned long long before = HeapAllocations();
+    RasterisedLines = RasteriserSteps = 0;
     for (int i = 0; i < frames; i++) RunSceneFrame();
-    printf("frames %d allocations %llu\n", frames, HeapAllocations() - before);
+    printf("frames %d allocations %llu lines %llu steps %llu\n", frames, HeapAllocations() - before,
+           RasterisedLines / frames, RasteriserSteps / frames);
     ShutdownScene();
     return 0;
   }

@@ -14,10 +14,12 @@ for scene in title_page crawl flyover_first flyover_last aiming flight_low fligh
          "$BUILD/quarvex_bench" --callgrind-scene $scene "$SIZE" 2>/dev/null | grep '^frames')
   frames=$(echo "$line" | awk '{print $2}')
   allocations=$(echo "$line" | awk '{print $4}')
+  lines=$(echo "$line" | awk '{print $6}')
+  steps=$(echo "$line" | awk '{print $8}')
   instructions=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$out")
   [ -z "$instructions" ] && instructions=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$out")
   rm -f "$out"
   # The count includes one warm-up frame as well as the measured ones.
-  awk -v s="$scene" -v i="$instructions" -v n="$frames" -v a="$allocations" \
-    'BEGIN { printf "%-18s %10.0f instructions per frame, %s allocations in %d frames\n", s, i / (n + 1), a, n }'
+  awk -v s="$scene" -v i="$instructions" -v n="$frames" -v a="$allocations" -v l="$lines" -v t="$steps" \
+    'BEGIN { printf "%-18s %10.0f instructions per frame (%5d lines, %6d steps), %s allocations in %d frames\n", s, i / (n + 1), l, t, a, n }'
 done

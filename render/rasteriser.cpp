@@ -80,6 +80,16 @@ inline int FullOf(const Band& band) {
   return Full >= 0 ? Full : band.full;
 }
 
+// The band and the limits that keep it on the page, for the picture's size
+// and line weight: worked out when the picture changes size, not per line.
+// A band k wide reaches (k - 1) / 2 rows above the pair and the rest below,
+// so the limits leave it room on every side.
+struct Limits {
+  Band band;
+  int low, xmax, ymax;
+};
+Limits Fitted = {{0, 0}, 1 << 16, 0, 0};
+
 // One column (or row) across the line: first, the full middle, last, a step
 // apart, starting the band's rows above the pair.
 template <int Full>
@@ -385,14 +395,10 @@ void YMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
 // band's margins away, so a thin line costs what it always did.
 template <bool Thin, bool Portable>
 inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
-  const int row = PulseRow(GlobalTimer);
-  // A band k wide reaches (k - 1) / 2 rows above the pair and the rest
-  // below: the limits leave it room on every side.
-  const Band band = Thin ? Band{0, 0} : Band{(LineWeight - 1) / 2, LineWeight - 1};
-  const int below = band.full - band.above;
-  const int low = (1 + band.above) << 16;
-  const int xmax = (ScreenWidth - 2 - below) << 16;
-  const int ymax = (ScreenHeight - 2 - below) << 16;
+  const Band band = Thin ? Band{0, 0} : Fitted.band;
+  const int low = Fitted.low;
+  const int xmax = Fitted.xmax;
+  const int ymax = Fitted.ymax;
 
   // Both points inside the limits (nearly every line the projection hands
   // over) need neither the rejection nor the clamps.
@@ -418,6 +424,7 @@ inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
   BITMAP* page = CurrentScreen;
   acquire_bitmap(page);
   // Rows of a linear bitmap lie a fixed distance apart.
+  const int row = PulseRow(GlobalTimer);
   Pen pen = {page->line, page->line[1] - page->line[0], PixelUpdate[CurrentColour >> 6],
              ScaledRows[row], ReversedRows[row]};
   const bool x = abs(dx) > abs(dy);
@@ -454,3 +461,9 @@ void DoLinePortable(int* a, int* b) {
 }
 
 bool RasteriserHasFastRuns() { return FAST_RUNS; }
+
+void FitLinesToPicture() {
+  const int above = (LineWeight - 1) / 2, full = LineWeight - 1;
+  const int below = full - above;
+  Fitted = {{above, full}, (1 + above) << 16, (ScreenWidth - 2 - below) << 16, (ScreenHeight - 2 - below) << 16};
+}

@@ -11,9 +11,14 @@ constexpr int FixedOne = 0x10000;
 // Adds the line from a to b into CurrentScreen in CurrentColour, with the table
 // row of this frame. Both arrays are scratch: coordinates are clamped in place
 // and the end point's major coordinate loses its fraction, so pass copies.
-// Requires ScreenWidth x ScreenHeight to fit CurrentScreen; every pixel touched
-// lies inside that page.
+// Requires ScreenWidth x ScreenHeight to fit CurrentScreen, and the lines
+// fitted to that size; every pixel touched lies inside that page.
 void DoLine(int* a, int* b);
+
+// Fits the lines to the picture: their band and the limits that keep it on
+// the page, from ScreenWidth, ScreenHeight and LineWeight. The display calls
+// it whenever the picture changes size.
+void FitLinesToPicture();
 
 // The same line through the plain C++ runs only. On x86-64 DoLine's runs for
 // lines 1 and 2 pixels wide are hand-scheduled; the tests hold the two equal.

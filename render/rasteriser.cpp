@@ -74,10 +74,14 @@ struct Band {
 
 // Full, the band's full pixels as a template argument: 0 is the thin line's
 // pair, 1 to 3 the common weights written out, and -1 takes band.full at
-// run time.
+// run time. A written-out weight also fixes the rows above: (k - 1) / 2.
 template <int Full>
 inline int FullOf(const Band& band) {
   return Full >= 0 ? Full : band.full;
+}
+template <int Full>
+inline int AboveOf(const Band& band) {
+  return Full >= 0 ? Full / 2 : band.above;
 }
 
 // The band and the limits that keep it on the page, for the picture's size
@@ -96,7 +100,7 @@ template <int Full>
 inline void AddBand(unsigned char* p, long step, const Band& band, unsigned int first, unsigned int middle,
                     unsigned int last, const unsigned char* update) {
   const int full = FullOf<Full>(band);
-  if (Full != 0) p -= band.above * step;
+  p -= AboveOf<Full>(band) * step;
   *p = update[first + *p];
   for (int i = 1; i <= full; i++) p[i * step] = update[middle + p[i * step]];
   p[(full + 1) * step] = update[last + p[(full + 1) * step]];
@@ -346,7 +350,7 @@ void XMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   // y stays above 0 (it starts at 1.0 or more, the band's rows above it
   // included, and drifts far less than a pixel), so its whole part indexes
   // the rows unsigned.
-  unsigned int uy = static_cast<unsigned int>(y) - (static_cast<unsigned int>(band.above) << 16);
+  unsigned int uy = static_cast<unsigned int>(y) - (static_cast<unsigned int>(AboveOf<Full>(band)) << 16);
   const Run run = {pen.lines, pitch, update, pen.fwd, pen.rev, static_cast<unsigned int>(g)};
   RunAlongX<Full, Portable>(run, band, uy, X, X + steps);
 }
@@ -385,7 +389,7 @@ void YMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   if (y > bottom[1]) return;
   long steps = ((bottom[1] - y) >> 16) + 1;
   RasteriserSteps += static_cast<unsigned long>(steps);
-  ux -= static_cast<unsigned int>(band.above) << 16;
+  ux -= static_cast<unsigned int>(AboveOf<Full>(band)) << 16;
   const Run run = {pen.lines, pen.pitch, update, pen.fwd, pen.rev, static_cast<unsigned int>(g)};
   RunAlongY<Full, Portable>(run, band, ux, pen.lines[y >> 16], steps);
 }

@@ -23,18 +23,28 @@
 namespace {
 
 // Prints DoLine's cost per step as a fraction of fastline's after the run.
+// With repetitions (--benchmark_repetitions=15) it takes each one's fastest
+// repetition: a busy machine only ever adds time, so the minimum is the
+// figure that moves least from run to run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> perStep;
+  std::map<std::string, double> fastestPerStep;
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       auto it = r.counters.find("per_step");
-      if (it != r.counters.end()) perStep[r.benchmark_name()] = it->second.value;
+      if (it == r.counters.end()) continue;
+      if (r.run_type == Run::RT_Aggregate) {
+        if (r.aggregate_name == "min") fastestPerStep[r.run_name.str()] = it->second.value;
+      } else {
+        perStep[r.run_name.str()] = it->second.value;
+      }
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    for (const auto& fastest : fastestPerStep) perStep[fastest.first] = fastest.second;
     const char* sets[3] = {"short", "medium", "long"};
     double product = 1;
     int n = 0;

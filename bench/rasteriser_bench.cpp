@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/display.h"
@@ -69,8 +70,11 @@ void FastlineSteps(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(DoLineSteps)->Arg(0)->Arg(1)->Arg(2)->ArgName("set");
-BENCHMARK(FastlineSteps)->Arg(0)->Arg(1)->Arg(2)->ArgName("set");
+// The fastest of the repetitions, which the ratio of the two is taken from.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(DoLineSteps)->Arg(0)->Arg(1)->Arg(2)->ArgName("set")->ComputeStatistics("min", Fastest);
+BENCHMARK(FastlineSteps)->Arg(0)->Arg(1)->Arg(2)->ArgName("set")->ComputeStatistics("min", Fastest);
 
 // Line3f for segments wholly in view, and for segments crossing two planes
 // (from behind the eye out through the right side of the view).

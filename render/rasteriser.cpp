@@ -312,7 +312,7 @@ inline void RunAlongY(const Run& run, const Band& band, unsigned int ux, unsigne
 }
 
 template <int Full, bool Portable>
-void XMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
+inline __attribute__((always_inline)) void XMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   int* l = a;
   int* r = b;
   if (b[0] < a[0]) {
@@ -356,7 +356,7 @@ void XMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
 }
 
 template <int Full, bool Portable>
-void YMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
+inline __attribute__((always_inline)) void YMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   int* t = a;
   int* bottom = b;
   if (b[1] < a[1]) {

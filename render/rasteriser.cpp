@@ -140,6 +140,10 @@ inline void RunAlongX(const Run& run, const Band& band, unsigned int uy, long X,
   const unsigned int* rev = run.rev;
   const unsigned int g = run.g;
 #if FAST_RUNS
+  // t holds the row's index, then each pixel's table index; h is the
+  // fraction's high byte, read straight out of uy's second byte, which is
+  // why uy and h live in a, b, c or d ("Q"). Each pixel is then four
+  // instructions: load, add its weight, look up, store.
   if constexpr (!Portable && Full == 0) {
     unsigned long t, h;
     unsigned char* row;

@@ -473,5 +473,6 @@ bool RasteriserHasFastRuns() { return FAST_RUNS; }
 void FitLinesToPicture() {
   const int above = (LineWeight - 1) / 2, full = LineWeight - 1;
   const int below = full - above;
-  Fitted = {{above, full}, (1 + above) << 16, (ScreenWidth - 2 - below) << 16, (ScreenHeight - 2 - below) << 16};
+  Fitted = {{above, full}, (1 + above) * FixedOne, (ScreenWidth - 2 - below) * FixedOne,
+            (ScreenHeight - 2 - below) * FixedOne};
 }

@@ -109,8 +109,8 @@ def f11_f3_and_a_restart(out_dir):
         game.start(find_window=False)  # remembered: the desktop full screen
         game.window = wait_for(game._find_window, 15, "the game's window")
         wait_for(game.full_screen, 5, "full screen at start")
+        covers_the_screen(game)  # drawn, so the game reads its keys: then the screenshot key
         shot_size(game, (1440, 1080), "the picture at 1440 x 1080 at start")
-        covers_the_screen(game)
         quit_game(game)
         state = game.read_state()
         check(state[0] == 0x00, "the flags in state.dat are the usual ones: %s" % state.hex())

@@ -106,8 +106,8 @@ inline void AddBand(unsigned char* p, long step, const Band& band, unsigned int 
   p[(full + 1) * step] = update[last + p[(full + 1) * step]];
 }
 
-// The runs: from whole position X to End (exclusive) along x, or Steps rows
-// down from Row along y, adding the band across each step while the minor
+// The runs: from column X up to end (exclusive) along x, or steps rows down
+// from row along y, adding the band across each step while the minor
 // coordinate, 16.16 with its band offset already taken off, moves on by g.
 //
 // Portable is the plain C++ form. On x86-64 the thin pair and the two-pixel
@@ -120,6 +120,47 @@ inline void AddBand(unsigned char* p, long step, const Band& band, unsigned int 
 #define FAST_RUNS 1
 #else
 #define FAST_RUNS 0
+#endif
+
+#if FAST_RUNS
+// The pieces of the hand-scheduled runs. h is the fraction's high byte, read
+// straight out of the minor coordinate's second byte, which is why that
+// coordinate and h live in a, b, c or d ("Q"). A pixel is four instructions
+// (load, add its split weight, look the sum up, store) or three for the
+// band's full middle, whose table is already offset by the full weight.
+#define RUN_SPLIT_PIXEL(weights, at, v)                 \
+  "movzbl " at ", %k[" v "]\n\t"                        \
+  "addl (%[" weights "],%[h],4), %k[" v "]\n\t"         \
+  "movzbl (%[update],%[" v "]), %k[" v "]\n\t"          \
+  "movb %b[" v "], " at "\n\t"
+#define RUN_FULL_PIXEL(at, v)                           \
+  "movzbl " at ", %k[" v "]\n\t"                        \
+  "movzbl (%[middle],%[" v "]), %k[" v "]\n\t"          \
+  "movb %b[" v "], " at "\n\t"
+// Along x: t is the row's index, then each pixel's sum; the row's pointer
+// comes from the page's row table, and steps down by pitch across the band.
+#define RUN_X_STEP                                      \
+  "1:\n\t"                                              \
+  "movl %[uy], %k[t]\n\t"                               \
+  "shrl $16, %k[t]\n\t"                                 \
+  "movq (%[lines],%[t],8), %[row]\n\t"                  \
+  "movzbl %h[uy], %k[h]\n\t"                            \
+  "addl %[g], %[uy]\n\t"
+#define RUN_X_NEXT                                      \
+  "addq $1, %[x]\n\t"                                   \
+  "cmpq %[end], %[x]\n\t"                               \
+  "jne 1b"
+// Along y: t is the column, v each pixel's sum, and the row moves on by pitch.
+#define RUN_Y_STEP                                      \
+  "1:\n\t"                                              \
+  "movl %[ux], %k[t]\n\t"                               \
+  "shrl $16, %k[t]\n\t"                                 \
+  "movzbl %h[ux], %k[h]\n\t"                            \
+  "addl %[g], %[ux]\n\t"
+#define RUN_Y_NEXT                                      \
+  "addq %[pitch], %[row]\n\t"                           \
+  "subq $1, %[steps]\n\t"                               \
+  "jnz 1b"
 #endif
 
 struct Run {
@@ -140,69 +181,31 @@ inline void RunAlongX(const Run& run, const Band& band, unsigned int uy, long X,
   const unsigned int* rev = run.rev;
   const unsigned int g = run.g;
 #if FAST_RUNS
-  // t holds the row's index, then each pixel's table index; h is the
-  // fraction's high byte, read straight out of uy's second byte, which is
-  // why uy and h live in a, b, c or d ("Q"). Each pixel is then four
-  // instructions: load, add its weight, look up, store.
   if constexpr (!Portable && Full == 0) {
     unsigned long t, h;
     unsigned char* row;
-    asm volatile(
-        "1:\n\t"
-        "movl %[uy], %k[t]\n\t"
-        "shrl $16, %k[t]\n\t"
-        "movq (%[lines],%[t],8), %[row]\n\t"
-        "movzbl %h[uy], %k[h]\n\t"
-        "addl %[g], %[uy]\n\t"
-        "movzbl (%[row],%[x]), %k[t]\n\t"
-        "addl (%[rev],%[h],4), %k[t]\n\t"
-        "movzbl (%[update],%[t]), %k[t]\n\t"
-        "movb %b[t], (%[row],%[x])\n\t"
-        "addq %[pitch], %[row]\n\t"
-        "movzbl (%[row],%[x]), %k[t]\n\t"
-        "addl (%[fwd],%[h],4), %k[t]\n\t"
-        "movzbl (%[update],%[t]), %k[t]\n\t"
-        "movb %b[t], (%[row],%[x])\n\t"
-        "addq $1, %[x]\n\t"
-        "cmpq %[end], %[x]\n\t"
-        "jne 1b"
-        : [uy] "+Q"(uy), [x] "+r"(X), [t] "=&r"(t), [h] "=&Q"(h), [row] "=&r"(row)
-        : [lines] "r"(lines), [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update),
-          [pitch] "rm"(pitch), [end] "rm"(end)
-        : "cc", "memory");
+    asm volatile(RUN_X_STEP RUN_SPLIT_PIXEL("rev", "(%[row],%[x])", "t")
+                 "addq %[pitch], %[row]\n\t"
+                 RUN_SPLIT_PIXEL("fwd", "(%[row],%[x])", "t") RUN_X_NEXT
+                 : [uy] "+Q"(uy), [x] "+r"(X), [t] "=&r"(t), [h] "=&Q"(h), [row] "=&r"(row)
+                 : [lines] "r"(lines), [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update),
+                   [pitch] "rm"(pitch), [end] "rm"(end)
+                 : "cc", "memory");
     return;
   }
   if constexpr (!Portable && Full == 1) {
     const unsigned char* middle = update + fwd[255];
     unsigned long t, h;
     unsigned char* row;
-    asm volatile(
-        "1:\n\t"
-        "movl %[uy], %k[t]\n\t"
-        "shrl $16, %k[t]\n\t"
-        "movq (%[lines],%[t],8), %[row]\n\t"
-        "movzbl %h[uy], %k[h]\n\t"
-        "addl %[g], %[uy]\n\t"
-        "movzbl (%[row],%[x]), %k[t]\n\t"
-        "addl (%[rev],%[h],4), %k[t]\n\t"
-        "movzbl (%[update],%[t]), %k[t]\n\t"
-        "movb %b[t], (%[row],%[x])\n\t"
-        "addq %[pitch], %[row]\n\t"
-        "movzbl (%[row],%[x]), %k[t]\n\t"
-        "movzbl (%[middle],%[t]), %k[t]\n\t"
-        "movb %b[t], (%[row],%[x])\n\t"
-        "addq %[pitch], %[row]\n\t"
-        "movzbl (%[row],%[x]), %k[t]\n\t"
-        "addl (%[fwd],%[h],4), %k[t]\n\t"
-        "movzbl (%[update],%[t]), %k[t]\n\t"
-        "movb %b[t], (%[row],%[x])\n\t"
-        "addq $1, %[x]\n\t"
-        "cmpq %[end], %[x]\n\t"
-        "jne 1b"
-        : [uy] "+Q"(uy), [x] "+r"(X), [t] "=&r"(t), [h] "=&Q"(h), [row] "=&r"(row)
-        : [lines] "r"(lines), [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update),
-          [middle] "r"(middle), [pitch] "rm"(pitch), [end] "rm"(end)
-        : "cc", "memory");
+    asm volatile(RUN_X_STEP RUN_SPLIT_PIXEL("rev", "(%[row],%[x])", "t")
+                 "addq %[pitch], %[row]\n\t"
+                 RUN_FULL_PIXEL("(%[row],%[x])", "t")
+                 "addq %[pitch], %[row]\n\t"
+                 RUN_SPLIT_PIXEL("fwd", "(%[row],%[x])", "t") RUN_X_NEXT
+                 : [uy] "+Q"(uy), [x] "+r"(X), [t] "=&r"(t), [h] "=&Q"(h), [row] "=&r"(row)
+                 : [lines] "r"(lines), [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update),
+                   [middle] "r"(middle), [pitch] "rm"(pitch), [end] "rm"(end)
+                 : "cc", "memory");
     return;
   }
 #endif
@@ -238,55 +241,23 @@ inline void RunAlongY(const Run& run, const Band& band, unsigned int ux, unsigne
 #if FAST_RUNS
   if constexpr (!Portable && Full == 0) {
     unsigned long t, h, v;
-    asm volatile(
-        "1:\n\t"
-        "movl %[ux], %k[t]\n\t"
-        "shrl $16, %k[t]\n\t"
-        "movzbl %h[ux], %k[h]\n\t"
-        "addl %[g], %[ux]\n\t"
-        "movzbl (%[row],%[t]), %k[v]\n\t"
-        "addl (%[rev],%[h],4), %k[v]\n\t"
-        "movzbl (%[update],%[v]), %k[v]\n\t"
-        "movb %b[v], (%[row],%[t])\n\t"
-        "movzbl 1(%[row],%[t]), %k[v]\n\t"
-        "addl (%[fwd],%[h],4), %k[v]\n\t"
-        "movzbl (%[update],%[v]), %k[v]\n\t"
-        "movb %b[v], 1(%[row],%[t])\n\t"
-        "addq %[pitch], %[row]\n\t"
-        "subq $1, %[steps]\n\t"
-        "jnz 1b"
-        : [ux] "+Q"(ux), [row] "+r"(row), [steps] "+r"(steps), [t] "=&r"(t), [h] "=&Q"(h), [v] "=&r"(v)
-        : [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update), [pitch] "rm"(pitch)
-        : "cc", "memory");
+    asm volatile(RUN_Y_STEP RUN_SPLIT_PIXEL("rev", "(%[row],%[t])", "v")
+                 RUN_SPLIT_PIXEL("fwd", "1(%[row],%[t])", "v") RUN_Y_NEXT
+                 : [ux] "+Q"(ux), [row] "+r"(row), [steps] "+r"(steps), [t] "=&r"(t), [h] "=&Q"(h), [v] "=&r"(v)
+                 : [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update), [pitch] "rm"(pitch)
+                 : "cc", "memory");
     return;
   }
   if constexpr (!Portable && Full == 1) {
     const unsigned char* middle = update + fwd[255];
     unsigned long t, h, v;
-    asm volatile(
-        "1:\n\t"
-        "movl %[ux], %k[t]\n\t"
-        "shrl $16, %k[t]\n\t"
-        "movzbl %h[ux], %k[h]\n\t"
-        "addl %[g], %[ux]\n\t"
-        "movzbl (%[row],%[t]), %k[v]\n\t"
-        "addl (%[rev],%[h],4), %k[v]\n\t"
-        "movzbl (%[update],%[v]), %k[v]\n\t"
-        "movb %b[v], (%[row],%[t])\n\t"
-        "movzbl 1(%[row],%[t]), %k[v]\n\t"
-        "movzbl (%[middle],%[v]), %k[v]\n\t"
-        "movb %b[v], 1(%[row],%[t])\n\t"
-        "movzbl 2(%[row],%[t]), %k[v]\n\t"
-        "addl (%[fwd],%[h],4), %k[v]\n\t"
-        "movzbl (%[update],%[v]), %k[v]\n\t"
-        "movb %b[v], 2(%[row],%[t])\n\t"
-        "addq %[pitch], %[row]\n\t"
-        "subq $1, %[steps]\n\t"
-        "jnz 1b"
-        : [ux] "+Q"(ux), [row] "+r"(row), [steps] "+r"(steps), [t] "=&r"(t), [h] "=&Q"(h), [v] "=&r"(v)
-        : [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update), [middle] "r"(middle),
-          [pitch] "rm"(pitch)
-        : "cc", "memory");
+    asm volatile(RUN_Y_STEP RUN_SPLIT_PIXEL("rev", "(%[row],%[t])", "v")
+                 RUN_FULL_PIXEL("1(%[row],%[t])", "v")
+                 RUN_SPLIT_PIXEL("fwd", "2(%[row],%[t])", "v") RUN_Y_NEXT
+                 : [ux] "+Q"(ux), [row] "+r"(row), [steps] "+r"(steps), [t] "=&r"(t), [h] "=&Q"(h), [v] "=&r"(v)
+                 : [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update), [middle] "r"(middle),
+                   [pitch] "rm"(pitch)
+                 : "cc", "memory");
     return;
   }
 #endif

@@ -163,23 +163,10 @@ inline void AddBand(unsigned char* p, long step, const Band& band, unsigned int 
   "jnz 1b"
 #endif
 
-struct Run {
-  unsigned char** lines;
-  long pitch;
-  const unsigned char* update;
-  const unsigned int* fwd;
-  const unsigned int* rev;
-  unsigned int g;
-};
-
 template <int Full, bool Portable>
-inline void RunAlongX(const Run& run, const Band& band, unsigned int uy, long X, long end) {
-  unsigned char** lines = run.lines;
-  const long pitch = run.pitch;
-  const unsigned char* update = run.update;
-  const unsigned int* fwd = run.fwd;
-  const unsigned int* rev = run.rev;
-  const unsigned int g = run.g;
+inline void RunAlongX(const Pen& pen, unsigned int g, const Band& band, unsigned int uy, long X, long end) {
+  // Copies: the pixel stores go through char pointers, which may alias anything.
+  const auto [lines, pitch, update, fwd, rev] = pen;
 #if FAST_RUNS
   if constexpr (!Portable && Full == 0) {
     unsigned long t, h;
@@ -232,12 +219,9 @@ inline void RunAlongX(const Run& run, const Band& band, unsigned int uy, long X,
 }
 
 template <int Full, bool Portable>
-inline void RunAlongY(const Run& run, const Band& band, unsigned int ux, unsigned char* row, long steps) {
-  const long pitch = run.pitch;
-  const unsigned char* update = run.update;
-  const unsigned int* fwd = run.fwd;
-  const unsigned int* rev = run.rev;
-  const unsigned int g = run.g;
+inline void RunAlongY(const Pen& pen, unsigned int g, const Band& band, unsigned int ux, unsigned char* row,
+                      long steps) {
+  const auto [lines, pitch, update, fwd, rev] = pen;
 #if FAST_RUNS
   if constexpr (!Portable && Full == 0) {
     unsigned long t, h, v;
@@ -326,8 +310,7 @@ inline __attribute__((always_inline)) void XMajor(int* a, int* b, int dx, int dy
   // included, and drifts far less than a pixel), so its whole part indexes
   // the rows unsigned.
   unsigned int uy = static_cast<unsigned int>(y) - (static_cast<unsigned int>(AboveOf<Full>(band)) << 16);
-  const Run run = {pen.lines, pitch, update, pen.fwd, pen.rev, static_cast<unsigned int>(g)};
-  RunAlongX<Full, Portable>(run, band, uy, X, X + steps);
+  RunAlongX<Full, Portable>(pen, static_cast<unsigned int>(g), band, uy, X, X + steps);
 }
 
 template <int Full, bool Portable>
@@ -365,8 +348,7 @@ inline __attribute__((always_inline)) void YMajor(int* a, int* b, int dx, int dy
   long steps = ((bottom[1] - y) >> 16) + 1;
   RasteriserSteps += static_cast<unsigned long>(steps);
   ux -= static_cast<unsigned int>(AboveOf<Full>(band)) << 16;
-  const Run run = {pen.lines, pen.pitch, update, pen.fwd, pen.rev, static_cast<unsigned int>(g)};
-  RunAlongY<Full, Portable>(run, band, ux, pen.lines[y >> 16], steps);
+  RunAlongY<Full, Portable>(pen, static_cast<unsigned int>(g), band, ux, pen.lines[y >> 16], steps);
 }
 
 

@@ -65,6 +65,13 @@ void PictureArea(int pageWidth, int pageHeight, int& x, int& y, int& width, int&
   y = (pageHeight - height) / 2;
 }
 
+static void DestroyPictures() {
+  for (BITMAP*& picture : Pictures) {
+    if (picture) destroy_bitmap(picture);
+    picture = nullptr;
+  }
+}
+
 // The pages exist and are cleared: draw into their 4:3 areas when the page
 // is not 4:3 itself.
 static void MakePictures() {
@@ -75,10 +82,7 @@ static void MakePictures() {
   for (int i = 0; i < 2; i++)
     if (Pages[i]) Pictures[i] = create_sub_bitmap(Pages[i], x, y, width, height);
   if (!Pictures[0] || (Pages[1] && !Pictures[1])) {
-    for (BITMAP*& picture : Pictures) {
-      if (picture) destroy_bitmap(picture);
-      picture = nullptr;
-    }
+    DestroyPictures();
     return;  // the whole page, stretched: better than no picture
   }
   SetPictureSize(width, height);
@@ -113,10 +117,7 @@ bool SetupScreen(int width, int height, bool fullScreen) {
 }
 
 void ShutdownScreen() {
-  for (BITMAP*& picture : Pictures) {
-    if (picture) destroy_bitmap(picture);
-    picture = nullptr;
-  }
+  DestroyPictures();
   for (int i = 0; i < 2; i++) {
     if (Pages[i]) destroy_bitmap(Pages[i]);
     Pages[i] = nullptr;
@@ -212,12 +213,16 @@ void LockScreen() { acquire_bitmap(CurrentScreen); }
 void ReleaseScreen() { release_bitmap(CurrentScreen); }
 void ClearScreen() { clear_bitmap(CurrentScreen); }
 
+// Window step s is 640 x 480 times 1 + s / 2.
+static int WindowWidth(int step) { return 640 * (2 + step) / 2; }
+static int WindowHeight(int step) { return 480 * (2 + step) / 2; }
+
 int WindowStepsThatFit() {
   int width = 0, height = 0;
   if (DesktopSizeCall(&width, &height) != 0) return 1;
   int steps = 1;
   // Room left for a panel and the window's title bar.
-  while (steps < WindowSteps && 640 * (2 + steps) / 2 <= width && 480 * (2 + steps) / 2 + 64 <= height) steps++;
+  while (steps < WindowSteps && WindowWidth(steps) <= width && WindowHeight(steps) + 64 <= height) steps++;
   return steps;
 }
 
@@ -230,7 +235,7 @@ bool SetModeFromFlags() {
   if (!FullScreen && WindowStep > 0) {
     const int fit = WindowStepsThatFit();
     int step = WindowStep < fit ? WindowStep : fit - 1;
-    if (step > 0 && SetupScreen(640 * (2 + step) / 2, 480 * (2 + step) / 2, false)) {
+    if (step > 0 && SetupScreen(WindowWidth(step), WindowHeight(step), false)) {
       WindowStep = step;
       return true;
     }

@@ -1,10 +1,9 @@
-// The file is read into memory first (a regular file of a sensible size,
-// opened without blocking), so a FIFO or a folder under its name never
-// hangs or confuses the library's parser, and parsed with set_config_data.
+// The file is read into memory first (a regular file of a sensible size),
+// so a FIFO or a folder under its name never hangs or confuses the
+// library's parser, and parsed with set_config_data.
 #include "app/settings.h"
 
 #include <allegro.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,10 +14,11 @@
 #include <vector>
 
 #include "app/display.h"
+#include "app/file_read.h"
 #include "app/file_write.h"
 
 static const char* const Section = "display";
-static const off_t MaxSettingsBytes = 64 * 1024;
+static const size_t MaxSettingsBytes = 64 * 1024;
 
 static void Say(std::string* why, const std::string& text) {
   if (why) *why = text;
@@ -38,29 +38,27 @@ static bool WholeNumber(const char* text, int lowest, int highest, int& value) {
 bool ReadSettings(const char* path, std::string* why) {
   DesktopFullScreen = false;
   WindowStep = 0;
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return true;
-    Say(why, std::string(path) + " cannot be read: " + strerror(errno));
-    return false;
-  }
-  struct stat st;
-  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  std::vector<char> text;
-  if (regular && st.st_size <= MaxSettingsBytes) {
-    text.resize(static_cast<size_t>(st.st_size) + 1);
-    ssize_t n = read(fd, text.data(), text.size());
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  }
-  close(fd);
-  if (!regular || st.st_size > MaxSettingsBytes || text.size() > static_cast<size_t>(MaxSettingsBytes)) {
-    Say(why, std::string(path) + (regular ? " is too large" : " is not a regular file"));
-    return false;
+  std::vector<unsigned char> text;
+  int error = 0;
+  switch (ReadRegularFile(path, MaxSettingsBytes, false, text, error)) {
+    case FileRead:
+      break;
+    case FileMissing:
+      return true;
+    case FileNotRegular:
+      Say(why, std::string(path) + " is not a regular file");
+      return false;
+    case FileTooLarge:
+      Say(why, std::string(path) + " is too large");
+      return false;
+    case FileUnreadable:
+      Say(why, std::string(path) + " cannot be read: " + strerror(error));
+      return false;
   }
   bool blank = true;
-  for (char c : text) blank = blank && isspace(static_cast<unsigned char>(c));
+  for (unsigned char c : text) blank = blank && isspace(c);
   push_config_state();
-  set_config_data(text.data(), static_cast<int>(text.size()));
+  set_config_data(reinterpret_cast<const char*>(text.data()), static_cast<int>(text.size()));
   const char* desktop = get_config_string(Section, "desktop_full_screen", nullptr);
   const char* window = get_config_string(Section, "window_step", nullptr);
   int desktopValue = 0, windowValue = 0;

@@ -2,14 +2,13 @@
 #include "app/sound.h"
 
 #include <allegro.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "app/file_read.h"
 
 SAMPLE* Sounds[NumSoundEvents];
 int SoundEventCount[NumSoundEvents];
@@ -24,34 +23,7 @@ void (*StopSampleCall)(SAMPLE* sample) = LibraryStopSample;
 
 // No sound effect comes near this; anything larger is not a sample of ours
 // and would stall start-up while it loads.
-static const off_t MaxSampleBytes = 16 * 1024 * 1024;
-
-// The whole file, read through one descriptor that was checked to be a
-// regular file of a sensible size: a FIFO or a device swapped in at any
-// moment can neither block start-up nor reach the loader.
-static bool ReadSampleFile(const char* path, std::vector<unsigned char>& bytes) {
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxSampleBytes;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(st.st_size) + 1);  // one more shows a file that grew
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
-        break;
-      }
-      done += static_cast<size_t>(n);
-    }
-    ok = ok && done <= static_cast<size_t>(MaxSampleBytes);
-    bytes.resize(done);
-  }
-  close(fd);
-  return ok;
-}
+static const size_t MaxSampleBytes = 16 * 1024 * 1024;
 
 static unsigned int LittleEndian32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<unsigned int>(p[3]) << 24);
@@ -123,7 +95,10 @@ static const PACKFILE_VTABLE MemoryFile = {ReaderClose, ReaderGetc,  ReaderUnget
 // sample) would make the mixer read past its buffer: it counts as missing.
 static SAMPLE* LoadSample(const char* path) {
   std::vector<unsigned char> bytes;
-  if (!ReadSampleFile(path, bytes) || !WavChunksFit(bytes.data(), bytes.size())) return nullptr;
+  int error = 0;
+  if (ReadRegularFile(path, MaxSampleBytes, false, bytes, error) != FileRead ||
+      !WavChunksFit(bytes.data(), bytes.size()))
+    return nullptr;
   MemoryReader reader = {bytes.data(), bytes.size(), 0};
   PACKFILE* f = pack_fopen_vtable(&MemoryFile, &reader);
   if (!f) return nullptr;

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
+#include "app/file_read.h"
 #include "app/file_write.h"
 
 void ParseStateBytes(const unsigned char* data, int size, SavedState& state) {
@@ -38,35 +40,21 @@ static void Say(std::string* why, const std::string& text) {
 StateFileStatus ReadStateFile(const char* path, SavedState& state, std::string* why) {
   state.FullScreen = false;
   state.HighResolution = false;
-  // Without blocking, so that a FIFO cannot hang start-up while we look.
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) return StateFileMissing;
-    Say(why, std::string(path) + " cannot be read: " + strerror(errno));
-    return StateFileUnreadable;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    Say(why, std::string(path) + " is not a regular file");
-    return StateFileUnreadable;
-  }
-  unsigned char bytes[5];
-  int size = 0;
-  while (size < 5) {
-    ssize_t n = read(fd, bytes + size, static_cast<size_t>(5 - size));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Say(why, std::string(path) + " cannot be read: " + strerror(errno));
-      close(fd);
+  std::vector<unsigned char> bytes;
+  int error = 0;
+  switch (ReadRegularFile(path, StateFileBytes, true, bytes, error)) {
+    case FileMissing:
+      return StateFileMissing;
+    case FileNotRegular:
+      Say(why, std::string(path) + " is not a regular file");
       return StateFileUnreadable;
-    }
-    if (n == 0) break;
-    size += static_cast<int>(n);
+    case FileRead:
+      ParseStateBytes(bytes.data(), static_cast<int>(bytes.size()), state);
+      return StateFileRead;
+    default:
+      Say(why, std::string(path) + " cannot be read: " + strerror(error));
+      return StateFileUnreadable;
   }
-  close(fd);
-  ParseStateBytes(bytes, size, state);
-  return StateFileRead;
 }
 
 // The file that holds the record: path itself, or the target of the link

@@ -1,0 +1,15 @@
+// Reading a small file that somebody else may have put in place: opened
+// without blocking and checked through the same descriptor, so a FIFO, a
+// device or a folder under its name can neither hang the game nor be read.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+enum ReadFileStatus { FileRead, FileMissing, FileUnreadable, FileNotRegular, FileTooLarge };
+
+// Reads the regular file at path into bytes: all of it, or with prefixOnly
+// only its first limit bytes. Without prefixOnly, a file longer than limit
+// (also one that grew past it while being read) is FileTooLarge. On
+// FileUnreadable, error holds errno.
+ReadFileStatus ReadRegularFile(const char* path, size_t limit, bool prefixOnly, std::vector<unsigned char>& bytes,
+                               int& error);

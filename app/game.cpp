@@ -82,7 +82,9 @@ int RunQuarvex() {
   allegro_icon = const_cast<char**>(QuarvexIconXpm);
   xwin_set_window_name("quarvex", "quarvex");
   bool started = allegro_init() == 0;
-  CatchQuitSignals();  // over the library's own, from here to the end
+  // Over the library's own, from here to the end: allegro_init is the only
+  // start-up call that installs handlers for these signals.
+  CatchQuitSignals();
   // A configuration can also pick the library's "none" system driver, which
   // starts but has no timer, keyboard or display: the game cannot run on it.
   bool usable = started && system_driver && system_driver->id != SYSTEM_NONE;
@@ -96,7 +98,6 @@ int RunQuarvex() {
   }
   install_keyboard();
   install_timer();
-  CatchQuitSignals();
   srand(static_cast<unsigned int>(time(nullptr)));
 
   SavedState saved = {false, false, HighRound};
@@ -128,7 +129,6 @@ int RunQuarvex() {
   install_int_ex(TimerFunc, BPS_TO_TIMER(200));
   BuildPalette();
   Video.ApplyPalette(GamePalette);
-  CatchQuitSignals();
 
   ContentPointer = 0;
   GlobalTimer = 0;

@@ -19,7 +19,7 @@ void IgnoreBrokenPipes();
 // start-up step that was slow; a second one ends the program at once, with
 // the signal's own default action, however stuck it is.
 void HoldQuitSignals();
-void CatchQuitSignals();  // again after a library call that may install its own handlers
+void CatchQuitSignals();  // after allegro_init, which installs handlers of its own
 
 // A lost X connection (the server died, or the client was killed) calls
 // save and then ends the process at once with status 1 and a message,

@@ -34,6 +34,21 @@ def wait_for(predicate, timeout, what, interval=0.02):
     raise ScenarioFailed("timed out after %.1fs waiting for %s" % (timeout, what))
 
 
+def hold_for_shot(xdo, shots, what):
+    """Holds F12 until a picture the game wrote appears in shots(), at least
+    about 60 ms, and returns the new names. A fixed press can fall between
+    two of the game's looks at the keys when a busy machine slows it down.
+    Held, the game writes one picture per frame: one or a few."""
+    before = set(shots())
+    xdo("keydown", "F12")
+    try:
+        time.sleep(0.06)
+        return wait_for(lambda: sorted(set(shots()) - before), 5, what)
+    finally:
+        xdo("keyup", "F12")
+        time.sleep(0.06)  # up for a frame's time before the next press
+
+
 class Xvfb:
     """An X server of our own; it picks a free display number itself and
     reports it (-displayfd) once it accepts connections. -noreset keeps it
@@ -222,10 +237,8 @@ class Game:
         return sorted(f for f in os.listdir(self.dir) if f.startswith("shot") and f.endswith(".bmp"))
 
     def screenshot(self):
-        """Holds F12 for about 60 ms and returns the newest picture the game wrote."""
-        before = set(self.shots())
-        self.press("F12", 0.06)
-        new = wait_for(lambda: sorted(set(self.shots()) - before), 5, "a screenshot")
+        """Returns the newest picture the game wrote for F12 (see hold_for_shot)."""
+        new = hold_for_shot(self.xdo, self.shots, "a screenshot")
         path = os.path.join(self.dir, new[-1])
         wait_for(lambda: Bmp.complete(path), 5, "the screenshot to be written")
         return Bmp(path)

@@ -13,7 +13,7 @@ import sys
 import tempfile
 import time
 
-from harness import Bmp, ScenarioFailed, ScenarioSkipped, Xvfb, main, wait_for
+from harness import Bmp, ScenarioFailed, ScenarioSkipped, Xvfb, hold_for_shot, main, wait_for
 
 NOBODY = 65534
 SAMPLES = ["start.wav", "bonus.wav", "bounce.wav", "shot.wav", "pulse.wav"]
@@ -83,9 +83,7 @@ class Installed:
             wait_for(lambda: xdo("windowfocus", win).returncode == 0 and
                      xdo("getwindowfocus").stdout.strip() == win, 3, "the focus on the game's window")
             for _ in range(shots):
-                before = set(self.shots())
-                press("F12", 0.06)
-                new = wait_for(lambda: sorted(set(self.shots()) - before), 5, "a screenshot in the player's folder")
+                new = hold_for_shot(xdo, self.shots, "a screenshot in the player's folder")
                 path = os.path.join(self.folder, new[-1])
                 wait_for(lambda: Bmp.complete(path), 5, "the screenshot written")
             press("Escape")

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "app/display.h"
+#include "program/display.h"
 #include "bench/alloc_counter.h"
 #include "bench/scenes.h"
 #include "bench/segments.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/display.h"
-#include "app/main_loop.h"
+#include "program/display.h"
+#include "program/main_loop.h"
 #include "bench/segments.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"

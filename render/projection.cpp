@@ -6,7 +6,7 @@
 
 #include <allegro.h>
 
-#include "app/display.h"
+#include "program/display.h"
 #include "render/matrix_stack.h"
 #include "render/rasteriser.h"
 

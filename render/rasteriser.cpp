@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "app/display.h"
-#include "app/main_loop.h"
+#include "program/display.h"
+#include "program/main_loop.h"
 #include "render/colour.h"
 
 void (*DoLineObserver)(const int* a, const int* b);

@@ -3,7 +3,7 @@
 // the instructions crawling up a tilted plane). Space starts a game, K shows
 // the controls; both are pushed above it, and it restarts when re-entered.
 #pragma once
-#include "app/content.h"
+#include "screens/content.h"
 #include "world/object3d.h"
 
 extern const char* InstructionText[];  // null-terminated

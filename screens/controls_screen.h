@@ -1,6 +1,6 @@
 // The list of keys; pressing and releasing Space returns to the title.
 #pragma once
-#include "app/content.h"
+#include "screens/content.h"
 
 class CControlsScreen : public CContentBase {
  public:

@@ -1,7 +1,7 @@
 // A tumbling "Game Over" with the city reached, directly above the title
 // screen; a Space release that follows a press seen here returns to it.
 #pragma once
-#include "app/content.h"
+#include "screens/content.h"
 
 class CGameOverScreen : public CContentBase {
  public:

@@ -1,7 +1,7 @@
 #include "screens/game_screen.h"
 
-#include "app/content_stack.h"
-#include "app/sound.h"
+#include "screens/content_stack.h"
+#include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"

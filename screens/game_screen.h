@@ -2,7 +2,7 @@
 // Each time it becomes active it starts the next city: "City %d" flies in for
 // 100 frames, then the fly-over is pushed. Its Exit raises the record.
 #pragma once
-#include "app/content.h"
+#include "screens/content.h"
 
 class CGameScreen : public CContentBase {
  public:

@@ -9,9 +9,9 @@
 
 #include <cmath>
 
-#include "app/content_stack.h"
-#include "app/gamepad.h"
-#include "app/sound.h"
+#include "screens/content_stack.h"
+#include "platform/gamepad.h"
+#include "platform/sound.h"
 #include "render/matrix_stack.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_state.h"

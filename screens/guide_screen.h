@@ -3,7 +3,7 @@
 // from it, and the step from the old to the new position is tested against
 // the city. The flight ends on the target, a wrong building or the ground.
 #pragma once
-#include "app/content.h"
+#include "screens/content.h"
 
 class CGuideScreen : public CContentBase {
  public:

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/content_stack.h"
-#include "app/sound.h"
+#include "screens/content_stack.h"
+#include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"

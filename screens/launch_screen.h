@@ -3,7 +3,7 @@
 // releasing it (or reaching full power) launches the missile along the line
 // of sight and hands over to the flight.
 #pragma once
-#include "app/content.h"
+#include "screens/content.h"
 
 class CLaunchScreen : public CContentBase {
  public:

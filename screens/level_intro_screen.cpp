@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "app/content_stack.h"
+#include "screens/content_stack.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"

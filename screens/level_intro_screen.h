@@ -3,7 +3,7 @@
 // frame 250. Space cuts it short. It builds LaunchView and hands over to the
 // aiming screen.
 #pragma once
-#include "app/content.h"
+#include "screens/content.h"
 
 class CLevelIntroScreen : public CContentBase {
  public:

@@ -1,6 +1,6 @@
 // "Penalty!!" for 50 frames above the fresh aiming screen that lies below it.
 #pragma once
-#include "app/content.h"
+#include "screens/content.h"
 
 class CPenaltyScreen : public CContentBase {
  public:

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/random.h"
+#include "core/random.h"
 #include "render/matrix_stack.h"
 #include "tests/test_support.h"
 #include "world/buildings.h"

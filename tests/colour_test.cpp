@@ -1,7 +1,7 @@
 // The intensity table, the pulse, the palette and the colour state.
 #include <gtest/gtest.h>
 
-#include "app/main_loop.h"
+#include "program/main_loop.h"
 #include "render/colour.h"
 #include "render/rasteriser.h"
 #include "tests/test_support.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/content_stack.h"
-#include "app/main_loop.h"
+#include "screens/content_stack.h"
+#include "program/main_loop.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/content_stack.h"
-#include "app/display.h"
-#include "app/x_keyboard.h"
-#include "app/main_loop.h"
-#include "app/screenshot.h"
-#include "app/video.h"
+#include "screens/content_stack.h"
+#include "program/display.h"
+#include "platform/x_server.h"
+#include "program/main_loop.h"
+#include "program/screenshot.h"
+#include "platform/video.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"

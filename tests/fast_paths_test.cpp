@@ -7,8 +7,8 @@
 #include <cstring>
 #include <random>
 
-#include "app/display.h"
-#include "app/main_loop.h"
+#include "program/display.h"
+#include "program/main_loop.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"

@@ -4,7 +4,7 @@
 // The shots are found by trying aims on copies of the state, not hard-coded.
 #include <gtest/gtest.h>
 
-#include "app/sound.h"
+#include "platform/sound.h"
 #include "render/colour.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/display.h"
-#include "app/main_loop.h"
-#include "app/sound.h"
+#include "program/display.h"
+#include "program/main_loop.h"
+#include "platform/sound.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"
 #include "screens/game_state.h"

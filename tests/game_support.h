@@ -4,8 +4,8 @@
 #include <climits>
 #include <vector>
 
-#include "app/sound.h"
-#include "app/content_stack.h"
+#include "platform/sound.h"
+#include "screens/content_stack.h"
 #include "tests/test_support.h"
 
 class GameTest : public PageTest {

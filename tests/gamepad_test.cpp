@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/comforts.h"
-#include "app/gamepad.h"
-#include "app/main_loop.h"
-#include "app/sound.h"
-#include "app/x_keyboard.h"
+#include "program/pause.h"
+#include "platform/gamepad.h"
+#include "program/main_loop.h"
+#include "platform/sound.h"
+#include "platform/x_server.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"
 #include "screens/game_screen.h"

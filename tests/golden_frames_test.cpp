@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "app/comforts.h"
-#include "app/display.h"
-#include "app/main_loop.h"
-#include "app/sound.h"
+#include "program/pause.h"
+#include "program/display.h"
+#include "program/main_loop.h"
+#include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"

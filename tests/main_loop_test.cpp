@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/main_loop.h"
+#include "program/main_loop.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "app/display.h"
+#include "program/display.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"

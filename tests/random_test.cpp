@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/random.h"
+#include "core/random.h"
 
 namespace {
 

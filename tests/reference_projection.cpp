@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "app/display.h"
+#include "program/display.h"
 #include "render/matrix_stack.h"
 #include "tests/reference_rasteriser.h"
 

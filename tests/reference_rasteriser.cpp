@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "app/display.h"
-#include "app/main_loop.h"
+#include "program/display.h"
+#include "program/main_loop.h"
 #include "render/colour.h"
 
 namespace {

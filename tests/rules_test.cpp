@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/sound.h"
+#include "program/main_loop.h"
+#include "platform/sound.h"
 #include "screens/attract_screen.h"
 #include "screens/game_screen.h"
 #include "screens/game_state.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/main_loop.h"
-#include "app/sound.h"
+#include "program/main_loop.h"
+#include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
-#include "app/settings.h"
+#include "program/display.h"
+#include "program/settings.h"
 #include "tests/test_support.h"
 
 namespace {

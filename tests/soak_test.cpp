@@ -19,8 +19,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/display.h"
-#include "app/main_loop.h"
+#include "program/display.h"
+#include "program/main_loop.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/sound.h"
+#include "platform/sound.h"
 #include "tests/test_support.h"
 
 namespace {

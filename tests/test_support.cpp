@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/display.h"
-#include "app/main_loop.h"
-#include "app/sound.h"
+#include "program/display.h"
+#include "program/main_loop.h"
+#include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"

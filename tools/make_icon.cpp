@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/display.h"
+#include "program/display.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/rasteriser.h"

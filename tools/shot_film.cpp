@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/content_stack.h"
-#include "app/display.h"
-#include "app/main_loop.h"
+#include "screens/content_stack.h"
+#include "program/display.h"
+#include "program/main_loop.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/random.h"
+#include "core/random.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"

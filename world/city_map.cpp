@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "app/main_loop.h"
-#include "app/random.h"
+#include "program/main_loop.h"
+#include "core/random.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "world/buildings.h"

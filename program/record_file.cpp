@@ -1,7 +1,7 @@
 // The saved state. The reader takes whatever bytes a regular file holds and
 // never reads past the fifth; the writer never truncates the old file before
 // the new one is complete on disk.
-#include "app/state_file.h"
+#include "program/record_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,8 +15,8 @@
 #include <ctime>
 #include <vector>
 
-#include "app/file_read.h"
-#include "app/file_write.h"
+#include "platform/file_read.h"
+#include "platform/file_write.h"
 
 void ParseStateBytes(const unsigned char* data, int size, SavedState& state) {
   state.FullScreen = false;

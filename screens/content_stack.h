@@ -3,7 +3,7 @@
 // are not cleared when their content moves on. The stack owns every content
 // from the moment PushContent stores it.
 #pragma once
-#include "app/content.h"
+#include "screens/content.h"
 
 constexpr int ContentStackSize = 5;
 

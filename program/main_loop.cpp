@@ -1,17 +1,17 @@
 // One iteration, in order: Update, Escape, the stack change, drawing (unless
 // skipped), the display keys, pacing, the frame counter. Keys are sampled once
 // per iteration, so holding a key never repeats it.
-#include "app/main_loop.h"
+#include "program/main_loop.h"
 
 #include <allegro.h>
 
-#include "app/comforts.h"
-#include "app/content_stack.h"
-#include "app/display.h"
-#include "app/gamepad.h"
-#include "app/x_keyboard.h"
-#include "app/library_idle.h"
-#include "app/screenshot.h"
+#include "program/pause.h"
+#include "screens/content_stack.h"
+#include "program/display.h"
+#include "platform/gamepad.h"
+#include "platform/x_server.h"
+#include "platform/library_threads.h"
+#include "program/screenshot.h"
 
 std::atomic<int> TimeVar{0};
 std::atomic<int> Quit{0};

@@ -1,6 +1,6 @@
 // Uses the library's Unix internals (its background-thread manager and its X
 // input handler), which its own headers declare; nothing else here does.
-#include "app/library_idle.h"
+#include "platform/library_threads.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
@@ -8,7 +8,7 @@
 #include <poll.h>
 #include <xalleg.h>
 
-#include "app/main_loop.h"
+#include "program/main_loop.h"
 
 static bool Parked;
 

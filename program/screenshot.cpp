@@ -1,4 +1,4 @@
-#include "app/screenshot.h"
+#include "program/screenshot.h"
 
 #include <allegro.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/display.h"
-#include "app/file_write.h"
+#include "program/display.h"
+#include "platform/file_write.h"
 #include "render/colour.h"
 
 std::string ScreenshotExecutable;

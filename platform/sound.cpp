@@ -1,5 +1,5 @@
 // Sound events: load at start-up, fire and forget, free at shut-down.
-#include "app/sound.h"
+#include "platform/sound.h"
 
 #include <allegro.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/file_read.h"
+#include "platform/file_read.h"
 
 SAMPLE* Sounds[NumSoundEvents];
 int SoundEventCount[NumSoundEvents];

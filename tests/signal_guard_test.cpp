@@ -12,8 +12,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "app/main_loop.h"
-#include "app/process_guard.h"
+#include "program/main_loop.h"
+#include "platform/signal_guard.h"
 
 namespace {
 

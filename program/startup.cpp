@@ -1,7 +1,7 @@
 // Start-up is one ordered list and shut-down its mirror. The order matters in
 // a few places: the state file is read before the first mode is chosen, the
 // palette waits for a mode to exist, and the title content is entered last.
-#include "app/game.h"
+#include "program/startup.h"
 
 #include <allegro.h>
 #include <unistd.h>
@@ -13,16 +13,16 @@
 #include <ctime>
 #include <string>
 
-#include "app/comforts.h"
-#include "app/content_stack.h"
-#include "app/display.h"
-#include "app/gamepad.h"
-#include "app/main_loop.h"
-#include "app/process_guard.h"
-#include "app/settings.h"
-#include "app/sound.h"
-#include "app/state_file.h"
-#include "app/video.h"
+#include "program/pause.h"
+#include "screens/content_stack.h"
+#include "program/display.h"
+#include "platform/gamepad.h"
+#include "program/main_loop.h"
+#include "platform/signal_guard.h"
+#include "program/settings.h"
+#include "platform/sound.h"
+#include "program/record_file.h"
+#include "platform/video.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"

@@ -1,7 +1,7 @@
 // A connection of our own, opened at the first question and kept: the
 // library's is locked by its own thread, and these questions are asked only
 // in the few iterations after a mode change or a reported focus loss.
-#include "app/x_keyboard.h"
+#include "platform/x_server.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

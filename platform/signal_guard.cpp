@@ -1,4 +1,4 @@
-#include "app/process_guard.h"
+#include "platform/signal_guard.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/main_loop.h"
+#include "program/main_loop.h"
 
 static const int QuitSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 

@@ -1,4 +1,4 @@
-#include "app/file_read.h"
+#include "platform/file_read.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

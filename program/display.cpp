@@ -1,7 +1,7 @@
 // Two arrangements of pages: page flipping with two video bitmaps when the
 // driver can make them, otherwise a memory back page copied to the screen
 // each frame. Which one a mode gets is decided only by that.
-#include "app/display.h"
+#include "program/display.h"
 
 #include <allegro.h>
 
@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/comforts.h"
-#include "app/screenshot.h"
-#include "app/video.h"
+#include "program/pause.h"
+#include "program/screenshot.h"
+#include "platform/video.h"
 #include "render/colour.h"
 #include "render/rasteriser.h"
 

@@ -1,11 +1,11 @@
-#include "app/comforts.h"
+#include "program/pause.h"
 
 #include <allegro.h>
 
-#include "app/content_stack.h"
-#include "app/display.h"
-#include "app/x_keyboard.h"
-#include "app/sound.h"
+#include "screens/content_stack.h"
+#include "program/display.h"
+#include "platform/x_server.h"
+#include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"

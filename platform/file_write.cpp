@@ -1,4 +1,4 @@
-#include "app/file_write.h"
+#include "platform/file_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/comforts.h"
-#include "app/content_stack.h"
-#include "app/display.h"
-#include "app/main_loop.h"
-#include "app/sound.h"
-#include "app/x_keyboard.h"
+#include "program/pause.h"
+#include "screens/content_stack.h"
+#include "program/display.h"
+#include "program/main_loop.h"
+#include "platform/sound.h"
+#include "platform/x_server.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"
 #include "screens/game_over_screen.h"

@@ -19,7 +19,7 @@ extern int LineWeight;        // pixels across a line: ScreenHeight / 480, at le
 extern bool FullScreen;       // display flags, kept for the whole run and saved in "state.dat"
 extern bool HighResolution;   // 1024 x 768 when also full screen; no effect in a window
 
-// Beyond the two flags, remembered in the settings file (app/settings.h):
+// Beyond the two flags, remembered in the settings file (program/settings.h):
 extern bool DesktopFullScreen;  // F11: full screen at the desktop's own size, no mode switch
 extern int WindowStep;          // F3: the window is 640 x 480 times 1, 1.5, 2, 2.5 ...
 constexpr int WindowSteps = 4;  // 640 x 480 up to 1600 x 1200, as far as the desktop allows

@@ -1,4 +1,4 @@
-#include "app/video.h"
+#include "platform/video.h"
 
 #include <allegro.h>
 

@@ -1,7 +1,7 @@
 // Stack operations of the main loop. The order of Exit, deletion and Enter in
 // each action matters to the contents (CGameScreen raises the record in its
 // Exit; the title screen restarts its cycle in its Enter).
-#include "app/content_stack.h"
+#include "screens/content_stack.h"
 
 CContentBase* ContentStack[ContentStackSize];
 int ContentPointer = -1;

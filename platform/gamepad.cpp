@@ -1,7 +1,7 @@
 // The key array is written by the library's keyboard thread and, for the keys
 // a pad can hold, here once per iteration: key[k] is the keyboard's own state
 // or the pad's, whichever holds it. A key no pad has held is never touched.
-#include "app/gamepad.h"
+#include "platform/gamepad.h"
 
 #include <SDL2/SDL.h>
 #include <allegro.h>
@@ -9,8 +9,8 @@
 #include <atomic>
 #include <vector>
 
-#include "app/comforts.h"
-#include "app/sound.h"
+#include "program/pause.h"
+#include "platform/sound.h"
 
 static bool Started;
 static std::vector<SDL_GameController*> Pads;

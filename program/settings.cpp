@@ -1,7 +1,7 @@
 // The file is read into memory first (a regular file of a sensible size),
 // so a FIFO or a folder under its name never hangs or confuses the
 // library's parser, and parsed with set_config_data.
-#include "app/settings.h"
+#include "program/settings.h"
 
 #include <allegro.h>
 #include <sys/stat.h>
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/display.h"
-#include "app/file_read.h"
-#include "app/file_write.h"
+#include "program/display.h"
+#include "platform/file_read.h"
+#include "platform/file_write.h"
 
 static const char* const Section = "display";
 static const size_t MaxSettingsBytes = 64 * 1024;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state_file.h"
+#include "program/record_file.h"
 #include "tests/test_support.h"
 
 namespace {

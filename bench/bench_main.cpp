@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "render/target.h"
 #include "program/display.h"
 #include "bench/alloc_counter.h"
 #include "bench/scenes.h"
@@ -68,15 +69,15 @@ int CallgrindLines(const char* which) {
   auto segments = MakeSegments(ranges[set][0], ranges[set][1], ranges[set][2], set + 1);
   BITMAP* page = create_bitmap_ex(8, 1024, 768);
   clear_bitmap(page);
-  UseMemoryScreen(page);
+  SetRenderTarget(page);
   SetupPrimitives();
-  RasteriserSteps = 0;
+  LineProbe.Steps = 0;
   for (int round = 0; round < 5; round++)
     for (const BenchSegment& s : segments) {
       int a[2] = {s.a[0], s.a[1]}, b[2] = {s.b[0], s.b[1]};
       DoLine(a, b);
     }
-  printf("steps %llu lines %zu\n", RasteriserSteps, segments.size() * 5);
+  printf("steps %llu lines %zu\n", LineProbe.Steps, segments.size() * 5);
   destroy_bitmap(page);
   return 0;
 }
@@ -95,10 +96,10 @@ int CallgrindScene(const char* name, const char* size) {
     RunSceneFrame();
     const int frames = 20;
     unsigned long long before = HeapAllocations();
-    RasterisedLines = RasteriserSteps = 0;
+    LineProbe.Lines = LineProbe.Steps = 0;
     for (int i = 0; i < frames; i++) RunSceneFrame();
     printf("frames %d allocations %llu lines %llu steps %llu\n", frames, HeapAllocations() - before,
-           RasterisedLines / frames, RasteriserSteps / frames);
+           LineProbe.Lines / frames, LineProbe.Steps / frames);
     ShutdownScene();
     return 0;
   }

@@ -13,13 +13,13 @@ void SceneFrame(benchmark::State& state) {
   int scene = static_cast<int>(state.range(0));
   SetupScene(scene);
   RunSceneFrame();  // warm up
-  LinesIssued = RasterisedLines = RasteriserSteps = 0;
+  LinesIssued = LineProbe.Lines = LineProbe.Steps = 0;
   unsigned long long allocations = HeapAllocations();
   for (auto _ : state) RunSceneFrame();
   double frames = static_cast<double>(state.iterations());
   state.counters["lines_issued"] = LinesIssued / frames;
-  state.counters["lines_drawn"] = RasterisedLines / frames;
-  state.counters["pixel_steps"] = RasteriserSteps / frames;
+  state.counters["lines_drawn"] = LineProbe.Lines / frames;
+  state.counters["pixel_steps"] = LineProbe.Steps / frames;
   state.counters["allocations"] = (HeapAllocations() - allocations) / frames;
   state.SetLabel(SceneNames[scene]);
   ShutdownScene();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/frame_counter.h"
+#include "render/target.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "bench/segments.h"
@@ -25,7 +27,7 @@ struct Sets {
     sets[2] = MakeSegments(200, 1000, 201, 3);
     page = create_bitmap_ex(8, 1024, 768);
     clear_bitmap(page);
-    UseMemoryScreen(page);
+    SetRenderTarget(page);
     SetupPrimitives();
     SetupMatrixStack();
   }
@@ -38,7 +40,7 @@ Sets& Shared() {
 
 void DoLineSteps(benchmark::State& state) {
   Sets& s = Shared();
-  UseMemoryScreen(s.page);
+  SetRenderTarget(s.page);
   const auto& segments = s.sets[state.range(0)];
   unsigned int frame = 0;
   for (auto _ : state) {
@@ -80,7 +82,7 @@ BENCHMARK(FastlineSteps)->Arg(0)->Arg(1)->Arg(2)->ArgName("set")->ComputeStatist
 // (from behind the eye out through the right side of the view).
 void Line3fSegments(benchmark::State& state) {
   Sets& s = Shared();
-  UseMemoryScreen(s.page);
+  SetRenderTarget(s.page);
   SetupMatrixStack();
   const bool clipped = state.range(0) != 0;
   float lines[64][6];
@@ -94,13 +96,13 @@ void Line3fSegments(benchmark::State& state) {
       memcpy(lines[i], l, sizeof l);
     }
   }
-  RasterisedLines = 0;
+  LineProbe.Lines = 0;
   for (auto _ : state) {
     for (auto& l : lines) Line3f(l[0], l[1], l[2], l[3], l[4], l[5]);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 64);
-  state.counters["drawn"] = static_cast<double>(RasterisedLines) / (state.iterations() * 64);
+  state.counters["drawn"] = static_cast<double>(LineProbe.Lines) / (state.iterations() * 64);
 }
 BENCHMARK(Line3fSegments)->Arg(0)->Arg(1)->ArgName("clipped");
 

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/frame_counter.h"
+#include "platform/pages.h"
+#include "render/target.h"
 #include "screens/content_stack.h"
 #include "program/display.h"
 #include "program/main_loop.h"
@@ -26,7 +29,7 @@ const char* const SceneNames[SceneCount] = {"title_page", "crawl", "flyover_firs
 namespace {
 
 BITMAP* Page;
-BITMAP* Picture;  // the page's 4:3 area, when the page is not 4:3
+BITMAP* Area;  // the page's 4:3 area, when the page is not 4:3
 CContentBase* Content;
 int Scene;
 int FrameBefore;  // the scene's frame counter before its Update
@@ -60,8 +63,8 @@ void SetupScene(int scene, int pageWidth, int pageHeight) {
   clear_bitmap(Page);
   int x, y, w, h;
   PictureArea(pageWidth, pageHeight, x, y, w, h);
-  Picture = (w == pageWidth && h == pageHeight) ? nullptr : create_sub_bitmap(Page, x, y, w, h);
-  UseMemoryScreen(Picture ? Picture : Page);
+  Area = (w == pageWidth && h == pageHeight) ? nullptr : create_sub_bitmap(Page, x, y, w, h);
+  SetRenderTarget(Area ? Area : Page);
   SetupMatrixStack();
   SetupPrimitives();
   SetupBuildings();
@@ -124,8 +127,8 @@ void ShutdownScene() {
   City.Root = nullptr;
   ShutdownBackground();
   ShutdownBuildings();
-  UseMemoryScreen(nullptr);
-  if (Picture) destroy_bitmap(Picture);
-  Picture = nullptr;
+  SetRenderTarget(nullptr);
+  if (Area) destroy_bitmap(Area);
+  Area = nullptr;
   destroy_bitmap(Page);
 }

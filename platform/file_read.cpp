@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 ReadFileStatus ReadRegularFile(const char* path, size_t limit, bool prefixOnly, std::vector<unsigned char>& bytes,
                                int& error) {
@@ -47,4 +48,17 @@ ReadFileStatus ReadRegularFile(const char* path, size_t limit, bool prefixOnly, 
     return FileTooLarge;
   }
   return FileRead;
+}
+
+std::string ReadFailure(const char* path, ReadFileStatus status, int error) {
+  switch (status) {
+    case FileNotRegular:
+      return std::string(path) + " is not a regular file";
+    case FileTooLarge:
+      return std::string(path) + " is too large";
+    case FileUnreadable:
+      return std::string(path) + " cannot be read: " + strerror(error);
+    default:
+      return "";
+  }
 }

@@ -3,6 +3,7 @@
 // device or a folder under its name can neither hang the game nor be read.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <vector>
 
 enum ReadFileStatus { FileRead, FileMissing, FileUnreadable, FileNotRegular, FileTooLarge };
@@ -13,3 +14,13 @@ enum ReadFileStatus { FileRead, FileMissing, FileUnreadable, FileNotRegular, Fil
 // FileUnreadable, error holds errno.
 ReadFileStatus ReadRegularFile(const char* path, size_t limit, bool prefixOnly, std::vector<unsigned char>& bytes,
                                int& error);
+
+// Why a read gave no usable file, for a message: "<path> is not a regular
+// file", "... is too large", "... cannot be read: <reason>"; empty for
+// FileRead and FileMissing, which are not failures.
+std::string ReadFailure(const char* path, ReadFileStatus status, int error);
+
+// Where a caller may want to know why: the text, when it asked.
+inline void Say(std::string* why, const std::string& text) {
+  if (why) *why = text;
+}

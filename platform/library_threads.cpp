@@ -8,30 +8,25 @@
 #include <poll.h>
 #include <xalleg.h>
 
-#include "program/main_loop.h"
-
-static bool Parked;
+static bool Parked;  // main thread only
 
 static bool OnX11() {
   return system_driver && system_driver->id == SYSTEM_XWINDOWS && _unix_bg_man && _unix_bg_man->multi_threaded;
 }
 
-void ParkLibraryThreads() {
+void ParkLibraryThreads(void (*tick)()) {
   if (Parked || !OnX11()) return;
-  remove_int(TimerFunc);
+  remove_int(tick);
   _unix_bg_man->disable_interrupts();  // the thread waits at its next round of callbacks
   Parked = true;
 }
 
-void UnparkLibraryThreads() {
-  if (!Parked) return;
+bool UnparkLibraryThreads() {
+  if (!Parked) return false;
   _unix_bg_man->enable_interrupts();
-  TimeVar.store(0);
-  install_int_ex(TimerFunc, BPS_TO_TIMER(200));
   Parked = false;
+  return true;
 }
-
-bool LibraryThreadsParked() { return Parked; }
 
 // Whether X has something for the library: events Xlib has already read,
 // or bytes waiting on the connection. Looked at without a round trip to the

@@ -6,7 +6,10 @@
 // nothing is parked and all of this does nothing.
 #pragma once
 
-void ParkLibraryThreads();    // no-op when already parked or not on X11
-void UnparkLibraryThreads();  // the tick again from zero, the thread let go; no-op unless parked
-bool LibraryThreadsParked();
-void PumpLibraryInput();      // parked, with X events waiting: what the background thread would have read
+// Removes tick (installed with install_int_ex) and holds the background
+// thread; no-op when already parked or not on X11.
+void ParkLibraryThreads(void (*tick)());
+// Lets the thread go. True when it had been parked: the caller then installs
+// its tick again.
+bool UnparkLibraryThreads();
+void PumpLibraryInput();  // parked, with X events waiting: what the background thread would have read

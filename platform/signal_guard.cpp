@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "program/main_loop.h"
-
 static const int QuitSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
@@ -39,11 +37,12 @@ void HoldQuitSignals() {
 }
 
 static std::atomic<int> QuitSignalsSeen{0};
+static void (*AskToQuit)();  // set before the handlers, never changed after
 
 // Lock-free atomics and these calls only: safe in a handler, on any thread.
 static void OnQuitSignal(int sig) {
   if (QuitSignalsSeen.fetch_add(1) == 0) {
-    Quit.store(1);
+    AskToQuit();
     return;
   }
   // The player insists: the default action, delivered as this handler returns.
@@ -51,7 +50,8 @@ static void OnQuitSignal(int sig) {
   raise(sig);
 }
 
-void CatchQuitSignals() {
+void CatchQuitSignals(void (*quit)()) {
+  AskToQuit = quit;
   struct sigaction action = {};
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);

@@ -14,12 +14,13 @@ void IgnoreBrokenPipes();
 
 // TERM, INT, HUP and QUIT: held back only while the library initialises
 // (its own handlers would tear it down half-built, and the threads it starts
-// inherit the mask), then caught for good. The first sets Quit, so the game
-// ends after the current iteration, or goes straight to shut-down after a
-// start-up step that was slow; a second one ends the program at once, with
+// inherit the mask), then caught for good. The first calls quit, which must
+// be safe in a signal handler (the main loop's QuitFunc: the game then ends
+// after the current iteration, or goes straight to shut-down after a
+// start-up step that was slow). A second one ends the program at once, with
 // the signal's own default action, however stuck it is.
 void HoldQuitSignals();
-void CatchQuitSignals();  // after allegro_init, which installs handlers of its own
+void CatchQuitSignals(void (*quit)());  // after allegro_init, which installs handlers of its own
 
 // A lost X connection (the server died, or the client was killed) calls
 // save and then ends the process at once with status 1 and a message,

@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/file_read.h"
+#include "platform/memory_file.h"
 
 SAMPLE* Sounds[NumSoundEvents];
 int SoundEventCount[NumSoundEvents];
@@ -16,10 +18,10 @@ int SoundEventCount[NumSoundEvents];
 static const char* const SoundFiles[NumSoundEvents] = {"start.wav", "bonus.wav", "bounce.wav", "shot.wav",
                                                        "pulse.wav"};
 
-void LibraryPlaySample(SAMPLE* sample) { play_sample(sample, 255, 128, 1000, 0); }
-void LibraryStopSample(SAMPLE* sample) { stop_sample(sample); }
-void (*PlaySampleCall)(SAMPLE* sample) = LibraryPlaySample;
-void (*StopSampleCall)(SAMPLE* sample) = LibraryStopSample;
+static void LibraryPlaySample(SAMPLE* sample) { play_sample(sample, 255, 128, 1000, 0); }
+static void LibraryStopSample(SAMPLE* sample) { stop_sample(sample); }
+const SampleCalls LibrarySamples = {LibraryPlaySample, LibraryStopSample};
+SampleCalls Samples = LibrarySamples;
 
 // No sound effect comes near this; anything larger is not a sample of ours
 // and would stall start-up while it loads.
@@ -51,46 +53,6 @@ bool WavChunksFit(const unsigned char* data, size_t size) {
   return seenData;
 }
 
-// load_wav_pf reads from memory through this.
-struct MemoryReader {
-  const unsigned char* Data;
-  size_t Size, At;
-};
-static int ReaderClose(void*) { return 0; }
-static int ReaderGetc(void* user) {
-  MemoryReader& r = *static_cast<MemoryReader*>(user);
-  return r.At < r.Size ? r.Data[r.At++] : EOF;
-}
-static int ReaderUngetc(int c, void* user) {
-  MemoryReader& r = *static_cast<MemoryReader*>(user);
-  if (r.At == 0) return EOF;
-  r.At--;
-  return c;
-}
-static long ReaderRead(void* p, long n, void* user) {
-  MemoryReader& r = *static_cast<MemoryReader*>(user);
-  size_t count = n < 0 ? 0 : static_cast<size_t>(n);
-  if (count > r.Size - r.At) count = r.Size - r.At;
-  memcpy(p, r.Data + r.At, count);
-  r.At += count;
-  return static_cast<long>(count);
-}
-static int ReaderPutc(int, void*) { return EOF; }
-static long ReaderWrite(const void*, long, void*) { return 0; }
-static int ReaderSeek(void* user, int offset) {
-  MemoryReader& r = *static_cast<MemoryReader*>(user);
-  if (offset < 0 || static_cast<size_t>(offset) > r.Size - r.At) return -1;
-  r.At += static_cast<size_t>(offset);
-  return 0;
-}
-static int ReaderEof(void* user) {
-  MemoryReader& r = *static_cast<MemoryReader*>(user);
-  return r.At >= r.Size;
-}
-static int ReaderError(void*) { return 0; }
-static const PACKFILE_VTABLE MemoryFile = {ReaderClose, ReaderGetc,  ReaderUngetc, ReaderRead, ReaderPutc,
-                                           ReaderWrite, ReaderSeek, ReaderEof,    ReaderError};
-
 // A sample with no frames (an empty data chunk, or one byte of a 16-bit
 // sample) would make the mixer read past its buffer: it counts as missing.
 static SAMPLE* LoadSample(const char* path) {
@@ -99,8 +61,8 @@ static SAMPLE* LoadSample(const char* path) {
   if (ReadRegularFile(path, MaxSampleBytes, false, bytes, error) != FileRead ||
       !WavChunksFit(bytes.data(), bytes.size()))
     return nullptr;
-  MemoryReader reader = {bytes.data(), bytes.size(), 0};
-  PACKFILE* f = pack_fopen_vtable(&MemoryFile, &reader);
+  MemoryBuffer buffer = {std::move(bytes), 0};
+  PACKFILE* f = OpenMemoryFile(buffer);
   if (!f) return nullptr;
   SAMPLE* sample = load_wav_pf(f);
   pack_fclose(f);
@@ -142,18 +104,18 @@ bool SoundMuted() { return Muted; }
 
 void TriggerSoundEvent(int event) {
   SoundEventCount[event]++;
-  if (Sounds[event] && !Muted) PlaySampleCall(Sounds[event]);
+  if (Sounds[event] && !Muted) Samples.Play(Sounds[event]);
 }
 
 void HaltSound() {
   for (int i = NumSoundEvents - 1; i >= 0; i--)
-    if (Sounds[i]) StopSampleCall(Sounds[i]);
+    if (Sounds[i]) Samples.Stop(Sounds[i]);
 }
 
 void ShutdownSound() {
   for (int i = NumSoundEvents - 1; i >= 0; i--) {
     if (!Sounds[i]) continue;
-    StopSampleCall(Sounds[i]);
+    Samples.Stop(Sounds[i]);
     destroy_sample(Sounds[i]);
     Sounds[i] = nullptr;
   }

@@ -21,15 +21,12 @@ extern int SoundEventCount[NumSoundEvents];  // events triggered, heard or not (
 
 // How a sample is started and stopped: the library's play_sample (full
 // volume, centre, own speed, once) and stop_sample. Tests watch these.
-extern void (*PlaySampleCall)(SAMPLE* sample);
-extern void (*StopSampleCall)(SAMPLE* sample);
-void LibraryPlaySample(SAMPLE* sample);
-void LibraryStopSample(SAMPLE* sample);
-
-// Whether a WAV file's bytes hold a RIFF/WAVE header whose every chunk lies
-// within them, with one data chunk after the format: the loader trusts the
-// lengths it reads and would allocate whatever a header claims.
-bool WavChunksFit(const unsigned char* data, size_t size);
+struct SampleCalls {
+  void (*Play)(SAMPLE* sample);
+  void (*Stop)(SAMPLE* sample);
+};
+extern SampleCalls Samples;
+extern const SampleCalls LibrarySamples;  // what Samples starts as
 
 // Whether a WAV file's bytes hold a RIFF/WAVE header whose every chunk lies
 // within them, with one data chunk after the format: the loader trusts the

@@ -8,7 +8,8 @@ static int LibraryModeHeight() { return SCREEN_H; }
 static BITMAP* LibraryCreatePage(int width, int height) { return create_video_bitmap(width, height); }
 static void LibraryShowPage(BITMAP* page) { show_video_bitmap(page); }
 static void LibraryApplyPalette(const RGB* palette) { set_palette(palette); }
+static int LibraryDesktopSize(int* width, int* height) { return get_desktop_resolution(width, height); }
 
-const VideoCalls LibraryVideo = {LibrarySetMode,    LibraryModeWidth, LibraryModeHeight,
-                                 LibraryCreatePage, LibraryShowPage,  LibraryApplyPalette};
+const VideoCalls LibraryVideo = {LibrarySetMode,    LibraryModeWidth, LibraryModeHeight,  LibraryCreatePage,
+                                 LibraryShowPage,   LibraryApplyPalette, LibraryDesktopSize};
 VideoCalls Video = LibraryVideo;

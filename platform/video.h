@@ -1,7 +1,7 @@
-// The library calls that change what the monitor shows: the mode, the video
-// pages, the flip and the palette. They sit behind one table so that the
-// display rules can be tested without a video driver; the game never changes
-// it.
+// The library calls that change what the monitor shows, or ask about it: the
+// mode, the video pages, the flip, the palette and the desktop's size. They
+// sit behind one table so that the display rules can be tested without a
+// video driver; the game never changes it.
 #pragma once
 
 struct BITMAP;
@@ -14,6 +14,7 @@ struct VideoCalls {
   BITMAP* (*CreatePage)(int width, int height);     // create_video_bitmap
   void (*ShowPage)(BITMAP* page);                   // show_video_bitmap
   void (*ApplyPalette)(const RGB* palette);         // set_palette
+  int (*DesktopSize)(int* width, int* height);      // get_desktop_resolution: 0 when known
 };
 
 extern VideoCalls Video;

@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 
+
 static Display* Connection;
 static bool Tried;
 
@@ -21,7 +22,7 @@ static Display* Server() {
   return Connection;
 }
 
-static bool KeyDown(const char keys[32], KeySym symbol) {
+static bool KeyHeld(const char keys[32], KeySym symbol) {
   KeyCode code = XKeysymToKeycode(Connection, symbol);
   return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
 }
@@ -30,8 +31,8 @@ bool DisplayKeysHeldOnKeyboard() {
   if (!Server()) return false;
   char keys[32];
   XQueryKeymap(Connection, keys);
-  return KeyDown(keys, XK_Return) || KeyDown(keys, XK_KP_Enter) || KeyDown(keys, XK_F2) || KeyDown(keys, XK_F3) ||
-         KeyDown(keys, XK_F11);
+  return KeyHeld(keys, XK_Return) || KeyHeld(keys, XK_KP_Enter) || KeyHeld(keys, XK_F2) || KeyHeld(keys, XK_F3) ||
+         KeyHeld(keys, XK_F11);
 }
 
 static Window ParentOf(Window w) {
@@ -63,5 +64,5 @@ bool FocusWithAnotherWindow() {
   return true;
 }
 
-bool (*DisplayKeysHeldCall)() = DisplayKeysHeldOnKeyboard;
-bool (*FocusWithAnotherWindowCall)() = FocusWithAnotherWindow;
+const XServerCalls LibraryXServer = {DisplayKeysHeldOnKeyboard, FocusWithAnotherWindow};
+XServerCalls XServer = LibraryXServer;

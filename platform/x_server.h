@@ -1,5 +1,5 @@
-// What the X server itself says about the keyboard, for the two cases where
-// the library's own view misleads:
+// What the X server itself says, for the two cases where the library's own
+// view misleads:
 // - after a mode change the library forgets which keys are down (the window
 //   lost the keyboard on the way), and a display key still held then comes
 //   back through X's key repeat looking like a new press;
@@ -16,6 +16,10 @@ bool DisplayKeysHeldOnKeyboard();
 // not another window's. False without an X server.
 bool FocusWithAnotherWindow();
 
-// What the main loop and the comforts ask; tests script them.
-extern bool (*DisplayKeysHeldCall)();
-extern bool (*FocusWithAnotherWindowCall)();
+// What the main loop and the pause ask; tests script them.
+struct XServerCalls {
+  bool (*DisplayKeysHeld)();
+  bool (*FocusWithAnotherWindow)();
+};
+extern XServerCalls XServer;
+extern const XServerCalls LibraryXServer;  // the two questions above: what XServer starts as

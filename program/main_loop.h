@@ -5,13 +5,30 @@
 #pragma once
 #include <atomic>
 
+#include "core/frame_counter.h"
+
 extern std::atomic<int> TimeVar;  // 200 Hz ticks not yet consumed by pacing
-extern std::atomic<int> Quit;     // set by the close button or when no mode can be set
-extern unsigned int GlobalTimer;  // frames since start-up; drives the pulse and the flashing
-extern bool DrawNextFrame;        // false when pacing decided to skip the next drawing
+extern std::atomic<int> Quit;     // set by the close button, a quit signal, or when no mode can be set
+
+// The loop's own state between iterations: the previous samples of the keys
+// it acts on when newly pressed, and whether pacing lets the next one draw.
+struct LoopState {
+  bool EscWasDown;
+  bool EnterWasDown;
+  bool F2WasDown;
+  bool F3WasDown;
+  bool F11WasDown;
+  bool DisplayKeysLatched;  // since a mode change, until the display keys are up on the keyboard
+  bool DrawNextFrame;       // false when pacing decided to skip the next drawing
+};
+extern LoopState Loop;
 
 void TimerFunc();  // the tick: one increment
-void QuitFunc();   // the close button
+void QuitFunc();   // the close button; safe in a signal handler too
+void StartTick();  // the library's timer calls TimerFunc 200 times a second from now on
+// After a pause: the library's threads let go and the tick back, TimeVar
+// counting from zero. Nothing when they were not parked.
+void WakeLibraryThreads();
 
 // Forgets the previous key samples (all keys count as up) and lets the next
 // iteration draw: the state the loop starts in.
@@ -28,14 +45,19 @@ void DisplayKeyStep();
 // Step 9: sleep out the rest of the 20 ms slot or, when late, drop the backlog
 // and decide whether the next drawing is skipped.
 void PaceFrame();
-// How pacing sleeps: the library's rest() in the game; tests count instead.
-extern void (*PaceSleep)(unsigned int milliseconds);
-void LibraryRest(unsigned int milliseconds);
 
-// One whole iteration (the pad read first, the comfort keys after the stack
-// change); false when the stack emptied and the loop must end. While paused,
-// Update is skipped, GlobalTimer stands still and the frozen frame is drawn
-// only when it changes. The game, the tests and the tools all run this.
+// How pacing sleeps: the library's rest() in the game; tests count instead.
+struct PacingCalls {
+  void (*Sleep)(unsigned int milliseconds);
+};
+extern PacingCalls Pacing;
+extern const PacingCalls LibraryPacing;  // what Pacing starts as
+
+// One whole iteration (the keys and pads read first, the pause's keys after
+// the stack change); false when the stack emptied and the loop must end.
+// While paused, Update is skipped, GlobalTimer stands still and the frozen
+// frame is drawn only when it changes. The game, the tests and the tools all
+// run this.
 bool RunIteration();
 // Iterations until the stack empties or Quit is set; afterEach, when given,
 // runs after every iteration that goes on.

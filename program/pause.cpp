@@ -2,8 +2,10 @@
 
 #include <allegro.h>
 
+#include "core/keys.h"
+
 #include "screens/content_stack.h"
-#include "program/display.h"
+#include "program/display_mode.h"
 #include "platform/x_server.h"
 #include "platform/sound.h"
 #include "render/colour.h"
@@ -11,84 +13,73 @@
 #include "render/text.h"
 #include "screens/game_state.h"
 
-bool Paused;
+PauseState Pause;
 std::atomic<int> FocusLost{0};
-static bool PadPulled;
+static std::atomic<int> FocusGrace{0};  // a mode change's window has not had the keyboard yet
 
-static bool PWasDown;
-static bool PauseKeyWas;  // the Pause key's last state: a latch, each change a press
-static bool MuteWasDown;
-static int NoticeLeft;                         // iterations the sound notice still shows
-static std::atomic<int> FocusGrace{0};         // a mode change's window has not had the keyboard yet
-static bool RedrawWanted;                      // the frozen frame must be drawn again
-
-void ResetComforts() {
-  Paused = false;
+void ResetPause() {
+  Pause = {};
+  Pause.PauseKeyWas = key[KEY_PAUSE] != 0;  // a latch left on from before is not a press
   FocusLost.store(0);
-  PadPulled = false;
-  PWasDown = MuteWasDown = false;
-  PauseKeyWas = key[KEY_PAUSE] != 0;  // a latch left on from before is not a press
-  NoticeLeft = 0;
   FocusGrace.store(0);
-  RedrawWanted = false;
 }
 
-static void Pause() {
-  if (!Paused) {
+static void PauseGame() {
+  if (!Pause.Paused) {
     HaltSound();
-    RedrawWanted = true;  // the overlay
+    Pause.RedrawWanted = true;  // the overlay
   }
-  Paused = true;
+  Pause.Paused = true;
 }
 
-void ComfortStep() {
+void PauseStep() {
   bool inGame = GameInProgress();
-  if (!inGame) Paused = false;  // the game ended or was abandoned, or there is none
+  if (!inGame) Pause.Paused = false;  // the game ended or was abandoned, or there is none
 
-  bool pDown = key[KEY_P] != 0;
-  bool pauseKey = key[KEY_PAUSE] != 0;
-  bool pressed = (pDown && !PWasDown) || pauseKey != PauseKeyWas;
-  PWasDown = pDown;
-  PauseKeyWas = pauseKey;
+  bool pDown = KeyDown(KEY_P);
+  bool pauseKey = KeyDown(KEY_PAUSE);
+  bool pressed = (pDown && !Pause.PWasDown) || pauseKey != Pause.PauseKeyWas;
+  Pause.PWasDown = pDown;
+  Pause.PauseKeyWas = pauseKey;
   if (pressed && inGame) {
-    if (Paused) {
-      Paused = false;
+    if (Pause.Paused) {
+      Pause.Paused = false;
     } else {
-      Pause();
+      PauseGame();
     }
   }
   // A reported loss counts when it is one: the library also reports the
   // focus changes of its own keyboard grab in full screen, where the game
   // holds the keyboard whatever has the focus, and those of a mode change
   // closing the old window, after which the focus is nobody's for a moment.
-  bool lost = FocusLost.exchange(0) != 0 && !FullScreen && FocusWithAnotherWindowCall();
-  if ((lost || PadPulled) && inGame) Pause();  // stays paused until P
-  PadPulled = false;
+  bool lost = FocusLost.exchange(0) != 0 && !DisplayMode.FullScreen && XServer.FocusWithAnotherWindow();
+  if ((lost || Pause.PadPulled) && inGame) PauseGame();  // stays paused until P
+  Pause.PadPulled = false;
 
-  bool muteDown = key[KEY_M] != 0;
-  if (muteDown && !MuteWasDown) {
+  bool muteDown = KeyDown(KEY_M);
+  if (muteDown && !Pause.MuteWasDown) {
     SetSoundMuted(!SoundMuted());
-    NoticeLeft = NoticeFrames;
-    RedrawWanted = true;
-  } else if (NoticeLeft > 0) {
-    NoticeLeft--;
-    RedrawWanted = true;  // showing, or just gone
+    Pause.NoticeLeft = NoticeFrames;
+    Pause.RedrawWanted = true;
+  } else if (Pause.NoticeLeft > 0) {
+    Pause.NoticeLeft--;
+    Pause.RedrawWanted = true;  // showing, or just gone
   }
-  MuteWasDown = muteDown;
+  Pause.MuteWasDown = muteDown;
 }
 
 bool PausedFrameWanted() {
-  bool wanted = RedrawWanted || key[KEY_F12] || key[KEY_F1];
-  RedrawWanted = false;
+  bool wanted = Pause.RedrawWanted || KeyDown(KEY_F12) || KeyDown(KEY_F1);
+  Pause.RedrawWanted = false;
   return wanted;
 }
 
-void DrawComforts() {
-  if (!Paused && NoticeLeft == 0) return;
+void DrawPause() {
+  if (!Pause.Paused && Pause.NoticeLeft == 0) return;
   int colour = CurrentColour, requested = RequestedColour;
   alPushMatrix();
   alLoadIdentity();
-  if (Paused) {
+  if (Pause.Paused) {
     SetColour(ColourWhite);
     alPushMatrix();
     alTranslatef(0, 4, 12);  // above the middle, clear of the banner and the crosshair
@@ -100,7 +91,7 @@ void DrawComforts() {
     WriteText(TextCentre, "Press P to resume");
     alPopMatrix();
   }
-  if (NoticeLeft > 0) {
+  if (Pause.NoticeLeft > 0) {
     SetColour(ColourGreen);
     alPushMatrix();
     alTranslatef(19.5f, -14, 20);  // the bottom right corner, where no screen draws
@@ -120,12 +111,12 @@ void OnFocusLost() {
 
 void OnFocusIn() { FocusGrace.store(0); }
 
-void OnPadPulled() { PadPulled = true; }
+void OnPadPulled() { Pause.PadPulled = true; }
 
 void DisplayModeChanged() {
   FocusGrace.store(1);
   FocusLost.store(0);
-  RedrawWanted = true;  // the new pages start black
+  Pause.RedrawWanted = true;  // the new pages start black
   WatchFocus();
 }
 

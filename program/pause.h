@@ -1,13 +1,26 @@
-// Comforts a player expects beyond the game's own rules: pausing, silencing
-// the sound, and a pause when the window loses the keyboard. They live in the
-// main loop, not in the screens; with their keys untouched and the window
-// focused they change nothing at all.
+// The pause, and the other comforts a player expects beyond the game's own
+// rules: silencing the sound, and a pause when the window loses the keyboard
+// or a pad in use is pulled out. They live in the main loop, not in the
+// screens; with their keys untouched and the window focused they change
+// nothing at all.
 #pragma once
 #include <atomic>
 
-extern bool Paused;                 // no Update, frozen counters, the picture with an overlay
-extern std::atomic<int> FocusLost;  // set by the library's thread when the window loses focus
-constexpr int NoticeFrames = 50;    // how long "Sound off" / "Sound on" shows
+struct PauseState {
+  bool Paused;        // no Update, frozen counters, the picture with an overlay
+  bool PadPulled;     // since the last step
+  bool PWasDown;      // the previous samples of P and M
+  bool MuteWasDown;
+  bool PauseKeyWas;   // the Pause key's last state: a latch, each change a press
+  int NoticeLeft;     // iterations the sound notice still shows
+  bool RedrawWanted;  // the frozen frame must be drawn again
+};
+extern PauseState Pause;
+
+// Set by whichever thread reads the X events (the library's, or the main
+// loop while the library's threads are parked); taken by PauseStep.
+extern std::atomic<int> FocusLost;
+constexpr int NoticeFrames = 50;  // how long "Sound off" / "Sound on" shows
 
 // One iteration's comfort keys, after the stack has settled: P or Pause
 // toggles the pause while a game is in progress and does nothing on the
@@ -15,15 +28,15 @@ constexpr int NoticeFrames = 50;    // how long "Sound off" / "Sound on" shows
 // until P; M toggles the sound. The library reports the Pause key as a latch
 // (each press flips it, with no release), so every change of its state is a
 // press; P counts when newly pressed.
-void ComfortStep();
+void PauseStep();
 // Paused, the frozen frame is drawn again only when it changes: when the
 // pause begins, after a mode change, while the sound notice shows or goes,
 // and while a screenshot key is held. Otherwise the loop only sleeps.
 bool PausedFrameWanted();
 // Drawn over the active content's frame: the pause overlay and the notice.
-void DrawComforts();
+void DrawPause();
 // Back to the start: not paused, no notice, keys unsampled (tests, start-up).
-void ResetComforts();
+void ResetPause();
 
 // Asks the library to report focus changes; again after every mode change.
 void WatchFocus();

@@ -33,28 +33,19 @@ void ParseStateBytes(const unsigned char* data, int size, SavedState& state) {
   }
 }
 
-static void Say(std::string* why, const std::string& text) {
-  if (why) *why = text;
-}
-
 StateFileStatus ReadStateFile(const char* path, SavedState& state, std::string* why) {
   state.FullScreen = false;
   state.HighResolution = false;
   std::vector<unsigned char> bytes;
   int error = 0;
-  switch (ReadRegularFile(path, StateFileBytes, true, bytes, error)) {
-    case FileMissing:
-      return StateFileMissing;
-    case FileNotRegular:
-      Say(why, std::string(path) + " is not a regular file");
-      return StateFileUnreadable;
-    case FileRead:
-      ParseStateBytes(bytes.data(), static_cast<int>(bytes.size()), state);
-      return StateFileRead;
-    default:
-      Say(why, std::string(path) + " cannot be read: " + strerror(error));
-      return StateFileUnreadable;
+  ReadFileStatus status = ReadRegularFile(path, StateFileBytes, true, bytes, error);
+  if (status == FileMissing) return StateFileMissing;
+  if (status != FileRead) {
+    Say(why, ReadFailure(path, status, error));
+    return StateFileUnreadable;
   }
+  ParseStateBytes(bytes.data(), static_cast<int>(bytes.size()), state);
+  return StateFileRead;
 }
 
 // The file that holds the record: path itself, or the target of the link
@@ -71,8 +62,6 @@ static std::string RecordFile(const char* path, std::string* why) {
   free(target);
   return resolved;
 }
-
-void (*BeforeRecordMove)();
 
 static void RecordBytes(const SavedState& state, unsigned char bytes[StateFileBytes]) {
   bytes[0] = static_cast<unsigned char>((state.HighResolution ? 2 : 0) + (state.FullScreen ? 1 : 0));
@@ -101,7 +90,7 @@ static bool PutRecord(const std::string& file, SavedState& state, bool keepHighe
       return false;
     }
     const bool checking = keepHigher && attempt < 5;
-    if (checking && BeforeRecordMove) BeforeRecordMove();
+    if (checking && Record.BeforeMove) Record.BeforeMove();
     SavedState onDisk = {false, false, INT_MIN};
     if (checking && ReadStateFile(file.c_str(), onDisk) == StateFileRead && onDisk.HighRound > state.HighRound) {
       state.HighRound = onDisk.HighRound;  // another copy saved meanwhile: write again
@@ -128,8 +117,9 @@ bool WriteStateFile(const char* path, const SavedState& state, std::string* why)
   return PutRecord(file, copy, false, why);
 }
 
-int FcntlSetLock(int fd, struct flock* lock) { return fcntl(fd, F_SETLK, lock); }
-int (*StateLockCall)(int fd, struct flock* lock) = FcntlSetLock;
+static int FcntlSetLock(int fd, struct flock* lock) { return fcntl(fd, F_SETLK, lock); }
+const RecordCalls SystemRecordCalls = {FcntlSetLock, nullptr};
+RecordCalls Record = SystemRecordCalls;
 
 static long long MonotonicMs() {
   timespec t;
@@ -157,7 +147,7 @@ static int LockRecord(const std::string& file, std::string& note) {
   lock.l_whence = SEEK_SET;
   long long deadline = MonotonicMs() + StateLockWaitMs;
   for (;;) {
-    if (StateLockCall(fd, &lock) == 0) return fd;
+    if (Record.Lock(fd, &lock) == 0) return fd;
     int error = errno;
     if (error == EINTR) continue;
     if ((error == EACCES || error == EAGAIN) && MonotonicMs() < deadline) {

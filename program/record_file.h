@@ -46,10 +46,15 @@ bool WriteStateFile(const char* path, const SavedState& state, std::string* why 
 bool SaveStateFile(const char* path, SavedState& state, std::string* why = nullptr);
 
 constexpr int StateLockWaitMs = 2000;
-// How the lock is tried without blocking: fcntl(fd, F_SETLK, lock), which
-// also works where flock on a folder does not (NFS). Tests make it fail.
-extern int (*StateLockCall)(int fd, struct flock* lock);
-int FcntlSetLock(int fd, struct flock* lock);  // what StateLockCall starts as
-// Tests: runs when the new record is written beside the old one, just before
-// the last look at the disk and the move.
-extern void (*BeforeRecordMove)();
+
+// Where tests step into a save.
+struct RecordCalls {
+  // How the lock is tried without blocking: fcntl(fd, F_SETLK, lock), which
+  // also works where flock on a folder does not (NFS). Tests make it fail.
+  int (*Lock)(int fd, struct flock* lock);
+  // Runs when the new record is written beside the old one, just before
+  // the last look at the disk and the move. Null in the game.
+  void (*BeforeMove)();
+};
+extern RecordCalls Record;
+extern const RecordCalls SystemRecordCalls;  // fcntl and nothing before the move: what Record starts as

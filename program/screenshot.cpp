@@ -10,8 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "program/display.h"
+#include "render/target.h"
 #include "platform/file_write.h"
+#include "platform/memory_file.h"
 #include "render/colour.h"
 
 std::string ScreenshotExecutable;
@@ -54,33 +55,13 @@ void ResetScreenshotSearch() {
   SearchFrom = 0;
 }
 
-// save_bmp_pf writes into memory through this; only writing is needed.
-static int MemClose(void*) { return 0; }
-static int MemGetc(void*) { return EOF; }
-static int MemUngetc(int, void*) { return EOF; }
-static long MemRead(void*, long, void*) { return 0; }
-static int MemPutc(int c, void* user) {
-  static_cast<std::vector<unsigned char>*>(user)->push_back(static_cast<unsigned char>(c));
-  return c;
-}
-static long MemWrite(const void* p, long n, void* user) {
-  const unsigned char* bytes = static_cast<const unsigned char*>(p);
-  std::vector<unsigned char>& out = *static_cast<std::vector<unsigned char>*>(user);
-  out.insert(out.end(), bytes, bytes + n);
-  return n;
-}
-static int MemSeek(void*, int) { return -1; }
-static int MemEof(void*) { return 0; }
-static int MemError(void*) { return 0; }
-static const PACKFILE_VTABLE MemoryFile = {MemClose, MemGetc,  MemUngetc, MemRead, MemPutc,
-                                           MemWrite, MemSeek, MemEof,    MemError};
-
 bool WriteScreenshot(BITMAP* page, const std::string& path) {
-  std::vector<unsigned char> bytes;
-  PACKFILE* f = pack_fopen_vtable(&MemoryFile, &bytes);
+  MemoryBuffer bmp = {};
+  PACKFILE* f = OpenMemoryFile(bmp);
   if (!f) return false;
   int result = save_bmp_pf(f, page, GamePalette);
   pack_fclose(f);
+  const std::vector<unsigned char>& bytes = bmp.Bytes;
   if (result != 0) return false;
   std::string temp;
   if (!WriteTempBeside(path, "shot", bytes.data(), bytes.size(), 0666, false, temp)) return false;
@@ -111,9 +92,9 @@ static std::string ExecutablePath() {
 
 void SaveScreenshot() {
   if (SaveFailed) return;  // not again while the keys stay held
-  BITMAP* copy = create_bitmap(ScreenWidth, ScreenHeight);
+  BITMAP* copy = create_bitmap(Picture.Width, Picture.Height);
   if (!copy) return;
-  blit(CurrentScreen, copy, 0, 0, 0, 0, ScreenWidth, ScreenHeight);
+  blit(CurrentScreen, copy, 0, 0, 0, 0, Picture.Width, Picture.Height);
   std::string path = NextScreenshotPath(ScreenshotFolder(ExecutablePath()));
   if (!WriteScreenshot(copy, path)) {
     SaveFailed = true;

@@ -13,16 +13,12 @@
 #include <cstring>
 #include <vector>
 
-#include "program/display.h"
 #include "platform/file_read.h"
 #include "platform/file_write.h"
+#include "program/display_mode.h"
 
 static const char* const Section = "display";
 static const size_t MaxSettingsBytes = 64 * 1024;
-
-static void Say(std::string* why, const std::string& text) {
-  if (why) *why = text;
-}
 
 // A whole decimal number from lowest to highest, or false.
 static bool WholeNumber(const char* text, int lowest, int highest, int& value) {
@@ -35,25 +31,15 @@ static bool WholeNumber(const char* text, int lowest, int highest, int& value) {
   return true;
 }
 
-bool ReadSettings(const char* path, std::string* why) {
-  DesktopFullScreen = false;
-  WindowStep = 0;
+bool ReadSettings(const char* path, Settings& settings, std::string* why) {
+  settings = UsualSettings;
   std::vector<unsigned char> text;
   int error = 0;
-  switch (ReadRegularFile(path, MaxSettingsBytes, false, text, error)) {
-    case FileRead:
-      break;
-    case FileMissing:
-      return true;
-    case FileNotRegular:
-      Say(why, std::string(path) + " is not a regular file");
-      return false;
-    case FileTooLarge:
-      Say(why, std::string(path) + " is too large");
-      return false;
-    case FileUnreadable:
-      Say(why, std::string(path) + " cannot be read: " + strerror(error));
-      return false;
+  ReadFileStatus status = ReadRegularFile(path, MaxSettingsBytes, false, text, error);
+  if (status == FileMissing) return true;
+  if (status != FileRead) {
+    Say(why, ReadFailure(path, status, error));
+    return false;
   }
   bool blank = true;
   for (unsigned char c : text) blank = blank && isspace(c);
@@ -72,15 +58,16 @@ bool ReadSettings(const char* path, std::string* why) {
     Say(why, std::string(path) + " holds settings this game does not know (" + shown + ")");
     return false;
   }
-  DesktopFullScreen = desktopValue != 0;
-  WindowStep = windowValue;
+  settings = {desktopValue != 0, windowValue};
   return true;
 }
 
-bool SaveSettings(const char* path, std::string* why) {
+bool SaveSettings(const char* path, const Settings& settings, std::string* why) {
   struct stat st;
   bool exists = lstat(path, &st) == 0;
-  if (!exists && !DesktopFullScreen && WindowStep == 0) return true;  // nothing to keep
+  bool usual = settings.DesktopFullScreen == UsualSettings.DesktopFullScreen &&
+               settings.WindowStep == UsualSettings.WindowStep;
+  if (!exists && usual) return true;  // nothing to keep
   if (exists && !S_ISREG(st.st_mode)) {
     Say(why, std::string(path) + " is not a regular file; it is left as it is");
     return false;
@@ -92,8 +79,8 @@ bool SaveSettings(const char* path, std::string* why) {
   }
   push_config_state();
   set_config_file(temp.c_str());
-  set_config_int(Section, "desktop_full_screen", DesktopFullScreen ? 1 : 0);
-  set_config_int(Section, "window_step", WindowStep);
+  set_config_int(Section, "desktop_full_screen", settings.DesktopFullScreen ? 1 : 0);
+  set_config_int(Section, "window_step", settings.WindowStep);
   flush_config_file();
   pop_config_state();
   if (rename(temp.c_str(), path) != 0) {

@@ -13,19 +13,20 @@
 #include <ctime>
 #include <string>
 
-#include "program/pause.h"
-#include "screens/content_stack.h"
-#include "program/display.h"
+#include "core/frame_counter.h"
 #include "platform/gamepad.h"
-#include "program/main_loop.h"
 #include "platform/signal_guard.h"
-#include "program/settings.h"
 #include "platform/sound.h"
-#include "program/record_file.h"
 #include "platform/video.h"
+#include "program/display.h"
+#include "program/main_loop.h"
+#include "program/pause.h"
+#include "program/record_file.h"
+#include "program/settings.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"
+#include "screens/content_stack.h"
 #include "screens/game_state.h"
 #include "world/background.h"
 #include "world/buildings.h"
@@ -63,7 +64,7 @@ static std::atomic<int> PublishedFlags{0};  // bit 0 full screen, bit 1 high res
 static std::atomic<int> PublishedRecord{1};
 
 static void PublishSaveState() {
-  PublishedFlags.store((FullScreen ? 1 : 0) | (HighResolution ? 2 : 0));
+  PublishedFlags.store((DisplayMode.FullScreen ? 1 : 0) | (DisplayMode.HighResolution ? 2 : 0));
   PublishedRecord.store(RecordWithGameInProgress());
 }
 
@@ -84,7 +85,7 @@ int RunQuarvex() {
   bool started = allegro_init() == 0;
   // Over the library's own, from here to the end: allegro_init is the only
   // start-up call that installs handlers for these signals.
-  CatchQuitSignals();
+  CatchQuitSignals(QuitFunc);
   // A configuration can also pick the library's "none" system driver, which
   // starts but has no timer, keyboard or display: the game cannot run on it.
   bool usable = started && system_driver && system_driver->id != SYSTEM_NONE;
@@ -104,11 +105,14 @@ int RunQuarvex() {
   std::string why;
   if (ReadStateFile(StateFileName, saved, &why) == StateFileUnreadable)
     fprintf(stderr, "quarvex: %s; it will be left as it is\n", why.c_str());
-  FullScreen = saved.FullScreen;
-  HighResolution = saved.HighResolution;
+  DisplayMode.FullScreen = saved.FullScreen;
+  DisplayMode.HighResolution = saved.HighResolution;
   HighRound = saved.HighRound;
-  if (!ReadSettings(SettingsFileName, &why))
+  Settings settings;
+  if (!ReadSettings(SettingsFileName, settings, &why))
     fprintf(stderr, "quarvex: %s; starting with the usual window\n", why.c_str());
+  DisplayMode.DesktopFullScreen = settings.DesktopFullScreen;
+  DisplayMode.WindowStep = settings.WindowStep;
   PublishSaveState();
   CatchDisplayLoss(SaveOnDisplayLoss);  // from here on there is something to save
 
@@ -126,7 +130,7 @@ int RunQuarvex() {
   SetupGamepad();
   WatchFocus();
   set_close_button_callback(QuitFunc);
-  install_int_ex(TimerFunc, BPS_TO_TIMER(200));
+  StartTick();
   BuildPalette();
   Video.ApplyPalette(GamePalette);
 
@@ -137,7 +141,7 @@ int RunQuarvex() {
   ContentStack[0]->Enter();
 
   ResetKeySamples();
-  ResetComforts();
+  ResetPause();
   if (Quit.load() == 0) RunMainLoop(PublishSaveState);
 
   if (Quit.load() != 0) {
@@ -149,8 +153,10 @@ int RunQuarvex() {
   ShutdownBuildings();
   ShutdownSound();
   ShutdownScreen();
-  SaveState({FullScreen, HighResolution, HighRound});
-  if (!SaveSettings(SettingsFileName, &why)) fprintf(stderr, "quarvex: %s was not saved: %s\n", SettingsFileName, why.c_str());
+  SaveState({DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound});
+  settings = {DisplayMode.DesktopFullScreen, DisplayMode.WindowStep};
+  if (!SaveSettings(SettingsFileName, settings, &why))
+    fprintf(stderr, "quarvex: %s was not saved: %s\n", SettingsFileName, why.c_str());
   // No mode at all is a failed run, after its message; anything else ends well.
-  return NoModeReported ? 1 : 0;
+  return DisplayMode.NoModeReported ? 1 : 0;
 }

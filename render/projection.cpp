@@ -6,7 +6,7 @@
 
 #include <allegro.h>
 
-#include "program/display.h"
+#include "render/target.h"
 #include "render/matrix_stack.h"
 #include "render/rasteriser.h"
 
@@ -14,8 +14,8 @@ void (*Line3fObserver)(const float* a, const float* b);
 unsigned long long LinesIssued;
 
 static inline void ProjectPoint(const float* p, int* out) {
-  int hw = ScreenWidth >> 1;
-  int hh = ScreenHeight >> 1;
+  int hw = Picture.Width >> 1;
+  int hh = Picture.Height >> 1;
   float sx = static_cast<float>(hw) + static_cast<float>(hw - 1) * (p[0] / p[2]);
   float sy = static_cast<float>(hh) - static_cast<float>(hh - 1) * (p[1] / p[2]);
   out[0] = ftofix(sx);

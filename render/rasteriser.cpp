@@ -8,13 +8,11 @@
 
 #include <cstdlib>
 
-#include "program/display.h"
-#include "program/main_loop.h"
+#include "core/frame_counter.h"
 #include "render/colour.h"
+#include "render/target.h"
 
-void (*DoLineObserver)(const int* a, const int* b);
-unsigned long long RasterisedLines;
-unsigned long long RasteriserSteps;
+RasteriserProbe LineProbe;
 
 namespace {
 
@@ -62,11 +60,9 @@ struct Pen {
   }
 };
 
-// Lines k pixels wide (LineWeight above 1, in pictures k times 480 rows or
-// more): the same light split across a band instead of a pair. Where the
-// thin line lights rows r and r + 1 with the split weights, the band lights
-// r - above with the upper weight, the k - 1 rows from r - above + 1 to
-// r + below with the full weight, and r + below + 1 with the lower one.
+// Lines k pixels wide (a line weight above 1, in pictures k times 480 rows
+// or more): the same light split across a band instead of a pair, as the
+// render target's LineFit describes it.
 struct Band {
   int above;  // whole rows (or columns) added before the pair
   int full;   // rows (or columns) of full weight: k - 1
@@ -84,16 +80,6 @@ inline int AboveOf(const Band& band) {
   return Full >= 0 ? Full / 2 : band.above;
 }
 
-// The band and the limits that keep it on the page, for the picture's size
-// and line weight: worked out when the picture changes size, not per line.
-// A band k wide reaches (k - 1) / 2 rows above the pair and the rest below,
-// so the limits leave it room on every side.
-struct Limits {
-  Band band;
-  int low, xmax, ymax;
-};
-Limits Fitted = {{0, 0}, 1 << 16, 0, 0};
-
 // One column (or row) across the line: first, the full middle, last, a step
 // apart, starting the band's rows above the pair.
 template <int Full>
@@ -109,93 +95,10 @@ inline void AddBand(unsigned char* p, long step, const Band& band, unsigned int 
 // The runs: from column X up to end (exclusive) along x, or steps rows down
 // from row along y, adding the band across each step while the minor
 // coordinate, 16.16 with its band offset already taken off, moves on by g.
-//
-// Portable is the plain C++ form. On x86-64 the thin pair and the two-pixel
-// band, which draw nearly every line, have a hand-scheduled form instead:
-// GCC keeps the row pointer and the index apart, copies the high byte it
-// extracts and rebuilds the address of every pixel, which costs 4 to 5 more
-// instructions per step than the loop needs (measured with callgrind). The
-// two forms are compared pixel for pixel on random lines by the tests.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(QUARVEX_PORTABLE_RUNS)
-#define FAST_RUNS 1
-#else
-#define FAST_RUNS 0
-#endif
-
-#if FAST_RUNS
-// The pieces of the hand-scheduled runs. h is the fraction's high byte, read
-// straight out of the minor coordinate's second byte, which is why that
-// coordinate and h live in a, b, c or d ("Q"). A pixel is four instructions
-// (load, add its split weight, look the sum up, store) or three for the
-// band's full middle, whose table is already offset by the full weight.
-#define RUN_SPLIT_PIXEL(weights, at, v)                 \
-  "movzbl " at ", %k[" v "]\n\t"                        \
-  "addl (%[" weights "],%[h],4), %k[" v "]\n\t"         \
-  "movzbl (%[update],%[" v "]), %k[" v "]\n\t"          \
-  "movb %b[" v "], " at "\n\t"
-#define RUN_FULL_PIXEL(at, v)                           \
-  "movzbl " at ", %k[" v "]\n\t"                        \
-  "movzbl (%[middle],%[" v "]), %k[" v "]\n\t"          \
-  "movb %b[" v "], " at "\n\t"
-// Along x: t is the row's index, then each pixel's sum; the row's pointer
-// comes from the page's row table, and steps down by pitch across the band.
-#define RUN_X_STEP                                      \
-  "1:\n\t"                                              \
-  "movl %[uy], %k[t]\n\t"                               \
-  "shrl $16, %k[t]\n\t"                                 \
-  "movq (%[lines],%[t],8), %[row]\n\t"                  \
-  "movzbl %h[uy], %k[h]\n\t"                            \
-  "addl %[g], %[uy]\n\t"
-#define RUN_X_NEXT                                      \
-  "addq $1, %[x]\n\t"                                   \
-  "cmpq %[end], %[x]\n\t"                               \
-  "jne 1b"
-// Along y: t is the column, v each pixel's sum, and the row moves on by pitch.
-#define RUN_Y_STEP                                      \
-  "1:\n\t"                                              \
-  "movl %[ux], %k[t]\n\t"                               \
-  "shrl $16, %k[t]\n\t"                                 \
-  "movzbl %h[ux], %k[h]\n\t"                            \
-  "addl %[g], %[ux]\n\t"
-#define RUN_Y_NEXT                                      \
-  "addq %[pitch], %[row]\n\t"                           \
-  "subq $1, %[steps]\n\t"                               \
-  "jnz 1b"
-#endif
-
-template <int Full, bool Portable>
+template <int Full>
 inline void RunAlongX(const Pen& pen, unsigned int g, const Band& band, unsigned int uy, long X, long end) {
   // Copies: the pixel stores go through char pointers, which may alias anything.
   const auto [lines, pitch, update, fwd, rev] = pen;
-#if FAST_RUNS
-  if constexpr (!Portable && Full == 0) {
-    unsigned long t, h;
-    unsigned char* row;
-    asm volatile(RUN_X_STEP RUN_SPLIT_PIXEL("rev", "(%[row],%[x])", "t")
-                 "addq %[pitch], %[row]\n\t"
-                 RUN_SPLIT_PIXEL("fwd", "(%[row],%[x])", "t") RUN_X_NEXT
-                 : [uy] "+Q"(uy), [x] "+r"(X), [t] "=&r"(t), [h] "=&Q"(h), [row] "=&r"(row)
-                 : [lines] "r"(lines), [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update),
-                   [pitch] "rm"(pitch), [end] "rm"(end)
-                 : "cc", "memory");
-    return;
-  }
-  if constexpr (!Portable && Full == 1) {
-    const unsigned char* middle = update + fwd[255];
-    unsigned long t, h;
-    unsigned char* row;
-    asm volatile(RUN_X_STEP RUN_SPLIT_PIXEL("rev", "(%[row],%[x])", "t")
-                 "addq %[pitch], %[row]\n\t"
-                 RUN_FULL_PIXEL("(%[row],%[x])", "t")
-                 "addq %[pitch], %[row]\n\t"
-                 RUN_SPLIT_PIXEL("fwd", "(%[row],%[x])", "t") RUN_X_NEXT
-                 : [uy] "+Q"(uy), [x] "+r"(X), [t] "=&r"(t), [h] "=&Q"(h), [row] "=&r"(row)
-                 : [lines] "r"(lines), [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update),
-                   [middle] "r"(middle), [pitch] "rm"(pitch), [end] "rm"(end)
-                 : "cc", "memory");
-    return;
-  }
-#endif
   if constexpr (Full == 0) {
     for (; X < end; X++) {
       unsigned char* p = lines[uy >> 16] + X;
@@ -218,33 +121,10 @@ inline void RunAlongX(const Pen& pen, unsigned int g, const Band& band, unsigned
   }
 }
 
-template <int Full, bool Portable>
+template <int Full>
 inline void RunAlongY(const Pen& pen, unsigned int g, const Band& band, unsigned int ux, unsigned char* row,
                       long steps) {
   const auto [lines, pitch, update, fwd, rev] = pen;
-#if FAST_RUNS
-  if constexpr (!Portable && Full == 0) {
-    unsigned long t, h, v;
-    asm volatile(RUN_Y_STEP RUN_SPLIT_PIXEL("rev", "(%[row],%[t])", "v")
-                 RUN_SPLIT_PIXEL("fwd", "1(%[row],%[t])", "v") RUN_Y_NEXT
-                 : [ux] "+Q"(ux), [row] "+r"(row), [steps] "+r"(steps), [t] "=&r"(t), [h] "=&Q"(h), [v] "=&r"(v)
-                 : [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update), [pitch] "rm"(pitch)
-                 : "cc", "memory");
-    return;
-  }
-  if constexpr (!Portable && Full == 1) {
-    const unsigned char* middle = update + fwd[255];
-    unsigned long t, h, v;
-    asm volatile(RUN_Y_STEP RUN_SPLIT_PIXEL("rev", "(%[row],%[t])", "v")
-                 RUN_FULL_PIXEL("1(%[row],%[t])", "v")
-                 RUN_SPLIT_PIXEL("fwd", "2(%[row],%[t])", "v") RUN_Y_NEXT
-                 : [ux] "+Q"(ux), [row] "+r"(row), [steps] "+r"(steps), [t] "=&r"(t), [h] "=&Q"(h), [v] "=&r"(v)
-                 : [g] "rm"(g), [rev] "r"(rev), [fwd] "r"(fwd), [update] "r"(update), [middle] "r"(middle),
-                   [pitch] "rm"(pitch)
-                 : "cc", "memory");
-    return;
-  }
-#endif
   if constexpr (Full == 0) {
     for (; steps > 0; steps--) {
       unsigned char* p = row + (ux >> 16);
@@ -270,7 +150,7 @@ inline void RunAlongY(const Pen& pen, unsigned int g, const Band& band, unsigned
   }
 }
 
-template <int Full, bool Portable>
+template <int Full>
 inline __attribute__((always_inline)) void XMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   int* l = a;
   int* r = b;
@@ -305,15 +185,15 @@ inline __attribute__((always_inline)) void XMajor(int* a, int* b, int dx, int dy
   // carries no end tests.
   long X = x >> 16;
   long steps = ((r[0] - x) >> 16) + 1;
-  RasteriserSteps += static_cast<unsigned long>(steps);
+  LineProbe.Steps += static_cast<unsigned long>(steps);
   // y stays above 0 (it starts at 1.0 or more, the band's rows above it
   // included, and drifts far less than a pixel), so its whole part indexes
   // the rows unsigned.
   unsigned int uy = static_cast<unsigned int>(y) - (static_cast<unsigned int>(AboveOf<Full>(band)) << 16);
-  RunAlongX<Full, Portable>(pen, static_cast<unsigned int>(g), band, uy, X, X + steps);
+  RunAlongX<Full>(pen, static_cast<unsigned int>(g), band, uy, X, X + steps);
 }
 
-template <int Full, bool Portable>
+template <int Full>
 inline __attribute__((always_inline)) void YMajor(int* a, int* b, int dx, int dy, const Pen& pen, const Band& band) {
   int* t = a;
   int* bottom = b;
@@ -346,20 +226,21 @@ inline __attribute__((always_inline)) void YMajor(int* a, int* b, int dx, int dy
   }
   if (y > bottom[1]) return;
   long steps = ((bottom[1] - y) >> 16) + 1;
-  RasteriserSteps += static_cast<unsigned long>(steps);
+  LineProbe.Steps += static_cast<unsigned long>(steps);
   ux -= static_cast<unsigned int>(AboveOf<Full>(band)) << 16;
-  RunAlongY<Full, Portable>(pen, static_cast<unsigned int>(g), band, ux, pen.lines[y >> 16], steps);
+  RunAlongY<Full>(pen, static_cast<unsigned int>(g), band, ux, pen.lines[y >> 16], steps);
 }
 
 
 // The whole line; Thin (a weight of 1, as at 640 x 480 and 1024 x 768) folds the
-// band's margins away, so a thin line costs what it always did.
-template <bool Thin, bool Portable>
+// band's margins away at compile time, so a thin line carries no band code.
+template <bool Thin>
 inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
-  const Band band = Thin ? Band{0, 0} : Fitted.band;
-  const int low = Fitted.low;
-  const int xmax = Fitted.xmax;
-  const int ymax = Fitted.ymax;
+  const LineFit& fit = Picture.Lines;
+  const Band band = Thin ? Band{0, 0} : Band{fit.Above, fit.Full};
+  const int low = fit.Low;
+  const int xmax = fit.XMax;
+  const int ymax = fit.YMax;
 
   // Both points inside the limits (nearly every line the projection hands
   // over) need neither the rejection nor the clamps.
@@ -377,8 +258,8 @@ inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
     Clamp(b[1], low, ymax);
     Clamp(a[1], low, ymax);
   }
-  if (DoLineObserver) DoLineObserver(a, b);
-  RasterisedLines++;
+  if (LineProbe.Observer) LineProbe.Observer(a, b);
+  LineProbe.Lines++;
 
   int dx = b[0] - a[0];
   int dy = b[1] - a[1];
@@ -391,15 +272,15 @@ inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
   const bool x = abs(dx) > abs(dy);
   if (Thin || band.full == 0) {  // one pixel wide: the pair
     if (x)
-      XMajor<0, Portable>(a, b, dx, dy, pen, band);
+      XMajor<0>(a, b, dx, dy, pen, band);
     else
-      YMajor<0, Portable>(a, b, dx, dy, pen, band);
+      YMajor<0>(a, b, dx, dy, pen, band);
   } else {
     switch (band.full) {
-      case 1: x ? XMajor<1, Portable>(a, b, dx, dy, pen, band) : YMajor<1, Portable>(a, b, dx, dy, pen, band); break;
-      case 2: x ? XMajor<2, Portable>(a, b, dx, dy, pen, band) : YMajor<2, Portable>(a, b, dx, dy, pen, band); break;
-      case 3: x ? XMajor<3, Portable>(a, b, dx, dy, pen, band) : YMajor<3, Portable>(a, b, dx, dy, pen, band); break;
-      default: x ? XMajor<-1, Portable>(a, b, dx, dy, pen, band) : YMajor<-1, Portable>(a, b, dx, dy, pen, band); break;
+      case 1: x ? XMajor<1>(a, b, dx, dy, pen, band) : YMajor<1>(a, b, dx, dy, pen, band); break;
+      case 2: x ? XMajor<2>(a, b, dx, dy, pen, band) : YMajor<2>(a, b, dx, dy, pen, band); break;
+      case 3: x ? XMajor<3>(a, b, dx, dy, pen, band) : YMajor<3>(a, b, dx, dy, pen, band); break;
+      default: x ? XMajor<-1>(a, b, dx, dy, pen, band) : YMajor<-1>(a, b, dx, dy, pen, band); break;
     }
   }
   release_bitmap(page);
@@ -408,24 +289,8 @@ inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
 }  // namespace
 
 void DoLine(int* a, int* b) {
-  if (LineWeight == 1)
-    DrawLine<true, false>(a, b);
+  if (Picture.LineWeight == 1)
+    DrawLine<true>(a, b);
   else
-    DrawLine<false, false>(a, b);
-}
-
-void DoLinePortable(int* a, int* b) {
-  if (LineWeight == 1)
-    DrawLine<true, true>(a, b);
-  else
-    DrawLine<false, true>(a, b);
-}
-
-bool RasteriserHasFastRuns() { return FAST_RUNS; }
-
-void FitLinesToPicture() {
-  const int above = (LineWeight - 1) / 2, full = LineWeight - 1;
-  const int below = full - above;
-  Fitted = {{above, full}, (1 + above) * FixedOne, (ScreenWidth - 2 - below) * FixedOne,
-            (ScreenHeight - 2 - below) * FixedOne};
+    DrawLine<false>(a, b);
 }

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include "core/keys.h"
 #include "screens/content_stack.h"
 #include "platform/sound.h"
 #include "render/colour.h"
@@ -134,13 +135,13 @@ int CAttractScreen::Update() {
     TriggerSoundEvent(SoundStart);
     FrameCount = 0;
   }
-  if (key[KEY_SPACE]) {
+  if (KeyDown(KEY_SPACE)) {
     HaltSound();
     Bonus = 0;
     PushContent(new CGameScreen());
     return ContentPush;
   }
-  if (key[KEY_K]) {
+  if (KeyDown(KEY_K)) {
     HaltSound();
     PushContent(new CControlsScreen());
     return ContentPush;

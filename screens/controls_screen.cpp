@@ -5,14 +5,15 @@
 
 #include <allegro.h>
 
+#include "core/keys.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
 
-CControlsScreen::CControlsScreen() : SpaceHeld(key[KEY_SPACE] ? 1 : 0) {}
+CControlsScreen::CControlsScreen() : SpaceHeld(KeyDown(KEY_SPACE) ? 1 : 0) {}
 
 int CControlsScreen::Update() {
-  bool spaceDown = key[KEY_SPACE] != 0;
+  bool spaceDown = KeyDown(KEY_SPACE);
   if (SpaceHeld && !spaceDown) return ContentPop;
   SpaceHeld = spaceDown ? 1 : 0;
   return ContentStay;

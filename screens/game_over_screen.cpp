@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "core/keys.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
@@ -9,7 +10,7 @@
 
 int CGameOverScreen::Update() {
   FrameCount++;
-  bool spaceDown = key[KEY_SPACE] != 0;
+  bool spaceDown = KeyDown(KEY_SPACE);
   if (SpaceHeld && !spaceDown) return ContentPop;
   SpaceHeld = spaceDown ? 1 : 0;
   return ContentStay;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "core/keys.h"
 #include "screens/content_stack.h"
 #include "platform/gamepad.h"
 #include "platform/sound.h"
@@ -70,10 +71,10 @@ static void RebuildAxes() {
 int CGuideScreen::Update() {
   float rate = SteeringRate(Round);
   float yaw = 0.0f, pitch = 0.0f;
-  if (key[KEY_RIGHT]) { yaw = -YawRate; Bonus = 0; }
-  if (key[KEY_LEFT]) { yaw += YawRate; Bonus = 0; }
-  if (key[KEY_UP]) { pitch = -rate; Bonus = 0; }
-  if (key[KEY_DOWN]) { pitch += rate; Bonus = 0; }
+  if (KeyDown(KEY_RIGHT)) { yaw = -YawRate; Bonus = 0; }
+  if (KeyDown(KEY_LEFT)) { yaw += YawRate; Bonus = 0; }
+  if (KeyDown(KEY_UP)) { pitch = -rate; Bonus = 0; }
+  if (KeyDown(KEY_DOWN)) { pitch += rate; Bonus = 0; }
 
   // Yaw about the up axis, then pitch about the side axis, both as the
   // previous frame left them.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/keys.h"
 #include "screens/content_stack.h"
 #include "platform/sound.h"
 #include "render/colour.h"
@@ -15,7 +16,7 @@
 
 static const float AimStep = 0.25f;  // degrees per frame
 
-CLaunchScreen::CLaunchScreen() : Power(0.0f), SpaceHeld(0), Armed(key[KEY_SPACE] ? 0 : 1) {
+CLaunchScreen::CLaunchScreen() : Power(0.0f), SpaceHeld(0), Armed(KeyDown(KEY_SPACE) ? 0 : 1) {
   // The HUD reads PlayerView's position: show the launcher's while aiming.
   PlayerView[12] = LaunchView[12];
   PlayerView[13] = LaunchView[13];
@@ -24,14 +25,14 @@ CLaunchScreen::CLaunchScreen() : Power(0.0f), SpaceHeld(0), Armed(key[KEY_SPACE]
 
 int CLaunchScreen::Update() {
   float pitch = 0.0f, yaw = 0.0f;
-  if (key[KEY_UP]) pitch = -AimStep;
-  if (key[KEY_DOWN]) pitch += AimStep;
-  if (key[KEY_RIGHT]) yaw = -AimStep;
-  if (key[KEY_LEFT]) yaw += AimStep;
+  if (KeyDown(KEY_UP)) pitch = -AimStep;
+  if (KeyDown(KEY_DOWN)) pitch += AimStep;
+  if (KeyDown(KEY_RIGHT)) yaw = -AimStep;
+  if (KeyDown(KEY_LEFT)) yaw += AimStep;
   alRotateMatrix(LaunchView, pitch, LaunchView[0], LaunchView[1], LaunchView[2]);
   alRotateMatrix(LaunchView, yaw, 0, 1, 0);
 
-  bool spaceDown = key[KEY_SPACE] != 0;
+  bool spaceDown = KeyDown(KEY_SPACE);
   bool fire = false;
   if (spaceDown) {
     if (Armed) {

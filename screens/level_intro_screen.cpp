@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "core/keys.h"
 #include "screens/content_stack.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
@@ -25,7 +26,7 @@ void BuildLaunchView() {
 
 int CLevelIntroScreen::Update() {
   FrameCount++;
-  if (FrameCount == 250 || key[KEY_SPACE]) {
+  if (FrameCount == 250 || KeyDown(KEY_SPACE)) {
     BuildLaunchView();
     PushContent(new CLaunchScreen());
     return ContentReplace;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screens/content_stack.h"
+#include "program/input.h"
 #include "program/main_loop.h"
 #include "tests/test_support.h"
 
@@ -37,7 +38,7 @@ class ContentStackTest : public PageTest {
     PageTest::SetUp();
     ClearKeys();
     ResetKeySamples();
-    PaceSleep = [](unsigned int) {};
+    Pacing.Sleep = [](unsigned int) {};
     for (auto& slot : ContentStack) slot = nullptr;
     ContentPointer = -1;
     Log.clear();
@@ -64,6 +65,7 @@ class ContentStackTest : public PageTest {
     active->Action = action;
     active->ToPush = std::move(pushed);
     Log.clear();
+    ReadInput();
     UpdateStep();
   }
 };
@@ -189,7 +191,7 @@ TEST_F(ContentStackTest, EnteredContentIsDrawnBeforeItsFirstUpdate) {
   Probe* game = new Probe("game");
   s[0]->ToPush = {game};
   s[0]->Action = ContentPush;
-  DrawNextFrame = true;
+  Loop.DrawNextFrame = true;
   TimeVar = 0;
   ASSERT_TRUE(RunIteration());
   EXPECT_EQ(Log, Lines({"update title", "exit title", "enter game", "draw game"}));

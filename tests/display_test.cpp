@@ -11,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_counter.h"
+#include "platform/pages.h"
+#include "render/target.h"
 #include "screens/content_stack.h"
 #include "program/display.h"
 #include "platform/x_server.h"
+#include "program/input.h"
 #include "program/main_loop.h"
 #include "program/screenshot.h"
 #include "platform/video.h"
@@ -65,7 +69,7 @@ void FakeApplyPalette(const RGB* palette) {
 class Display : public testing::Test {
  protected:
   void SetUp() override {
-    Video = {FakeSetMode, FakeWidth, FakeHeight, FakeCreatePage, FakeShowPage, FakeApplyPalette};
+    Video = {FakeSetMode, FakeWidth, FakeHeight, FakeCreatePage, FakeShowPage, FakeApplyPalette, LibraryVideo.DesktopSize};
     Requests.clear();
     Calls.clear();
     ShownPages.clear();
@@ -74,7 +78,7 @@ class Display : public testing::Test {
   }
   void TearDown() override {
     ShutdownScreen();
-    UseMemoryScreen(nullptr);
+    SetRenderTarget(nullptr);
     Video = LibraryVideo;
   }
 };
@@ -97,8 +101,8 @@ TEST_F(Display, ModesAskedForByTheFlags) {
   };
   for (const auto& c : cases) {
     SetUp();
-    FullScreen = c.fullScreen;
-    HighResolution = c.highResolution;
+    DisplayMode.FullScreen = c.fullScreen;
+    DisplayMode.HighResolution = c.highResolution;
     RefusedModes = c.refused;
     EXPECT_EQ(SetModeFromFlags(), c.ok);
     ASSERT_EQ(Requests.size(), c.asked.size()) << c.fullScreen << c.highResolution << c.refused;
@@ -107,10 +111,10 @@ TEST_F(Display, ModesAskedForByTheFlags) {
       EXPECT_EQ(Requests[i].width, c.asked[i].width) << i;
       EXPECT_EQ(Requests[i].height, c.asked[i].height) << i;
     }
-    EXPECT_EQ(FullScreen, c.fullScreenAfter);
-    EXPECT_EQ(HighResolution, c.highResolution) << "the fallback keeps the resolution flag";
+    EXPECT_EQ(DisplayMode.FullScreen, c.fullScreenAfter);
+    EXPECT_EQ(DisplayMode.HighResolution, c.highResolution) << "the fallback keeps the resolution flag";
     if (c.ok) {
-      EXPECT_EQ(ScreenWidth, Requests.back().width);
+      EXPECT_EQ(Picture.Width, Requests.back().width);
       ASSERT_NE(Pages[0], nullptr);
       ASSERT_NE(Pages[1], nullptr) << "two pages: page flipping";
       EXPECT_EQ(CurrentScreen, Pages[0]);
@@ -143,12 +147,12 @@ TEST_F(Display, DisplayKeysAndThePalette) {
   };
   for (const auto& c : cases) {
     SetUp();
-    FullScreen = c.fullScreen;
-    HighResolution = c.highResolution;
+    DisplayMode.FullScreen = c.fullScreen;
+    DisplayMode.HighResolution = c.highResolution;
     RefusedModes = c.refused;
     EXPECT_EQ(HandleDisplayKeys(c.f2, c.enter), c.ok) << c.what;
-    EXPECT_EQ(FullScreen, c.fullScreenAfter) << c.what;
-    EXPECT_EQ(HighResolution, c.highResolutionAfter) << c.what;
+    EXPECT_EQ(DisplayMode.FullScreen, c.fullScreenAfter) << c.what;
+    EXPECT_EQ(DisplayMode.HighResolution, c.highResolutionAfter) << c.what;
     ASSERT_EQ(Requests.size(), c.asked.size()) << c.what;
     for (size_t i = 0; i < Requests.size(); i++) {
       EXPECT_EQ(Requests[i].fullScreen, c.asked[i].fullScreen) << c.what << " request " << i;
@@ -178,16 +182,17 @@ TEST_F(Display, HeldDisplayKeysSwitchOnce) {
       {"F2 held, then Enter pressed", true, {{KEY_F2}, {KEY_F2, KEY_ENTER}, {KEY_F2, KEY_ENTER}},
        {{true, 1024, 768}, {false, 640, 480}}},
   };
-  DisplayKeysHeldCall = [] { return false; };
+  XServer.DisplayKeysHeld = [] { return false; };
   for (const auto& c : cases) {
     SetUp();
     ClearKeys();
     ResetKeySamples();
-    FullScreen = c.fullScreen;
-    HighResolution = false;
+    DisplayMode.FullScreen = c.fullScreen;
+    DisplayMode.HighResolution = false;
     for (const auto& down : c.held) {
       ClearKeys();
       for (int k : down) key[k] = 1;
+      ReadInput();
       DisplayKeyStep();
     }
     ClearKeys();
@@ -197,7 +202,7 @@ TEST_F(Display, HeldDisplayKeysSwitchOnce) {
       EXPECT_EQ(Requests[i].width, c.asked[i].width) << c.what << " request " << i;
     }
   }
-  DisplayKeysHeldCall = DisplayKeysHeldOnKeyboard;
+  XServer = LibraryXServer;
 }
 
 // A mode change makes the library forget the keys (the window loses the
@@ -207,10 +212,10 @@ TEST_F(Display, HeldDisplayKeysSwitchOnce) {
 bool HeldOnKeyboard;
 
 TEST_F(Display, AKeyHeldThroughAModeChangeIsNotPressedAgain) {
-  DisplayKeysHeldCall = [] { return HeldOnKeyboard; };
+  XServer.DisplayKeysHeld = [] { return HeldOnKeyboard; };
   ClearKeys();
   ResetKeySamples();
-  FullScreen = HighResolution = false;
+  DisplayMode.FullScreen = DisplayMode.HighResolution = false;
   const struct {
     int enter;      // the key array's Enter
     bool keyboard;  // Enter down on the keyboard itself
@@ -226,12 +231,13 @@ TEST_F(Display, AKeyHeldThroughAModeChangeIsNotPressedAgain) {
   for (const auto& step : steps) {
     key[KEY_ENTER] = step.enter;
     HeldOnKeyboard = step.keyboard;
+    ReadInput();
     DisplayKeyStep();
     EXPECT_EQ(Requests.size(), step.modes) << "step " << n;
     n++;
   }
   ClearKeys();
-  DisplayKeysHeldCall = DisplayKeysHeldOnKeyboard;
+  XServer = LibraryXServer;
 }
 
 // ---- beyond the two flags: the desktop full screen and the window's sizes ----
@@ -261,17 +267,17 @@ class Sizes : public Display {
  protected:
   void SetUp() override {
     Display::SetUp();
-    DesktopSizeCall = FakeDesktop;
+    Video.DesktopSize = FakeDesktop;
     DesktopW = 1920;
     DesktopH = 1080;
-    FullScreen = HighResolution = DesktopFullScreen = false;
-    WindowStep = 0;
+    DisplayMode.FullScreen = DisplayMode.HighResolution = DisplayMode.DesktopFullScreen = false;
+    DisplayMode.WindowStep = 0;
   }
   void TearDown() override {
-    DesktopSizeCall = [](int* w, int* h) { return get_desktop_resolution(w, h); };
-    DesktopFullScreen = false;
-    WindowStep = 0;
-    FullScreen = HighResolution = false;
+    Video.DesktopSize = LibraryVideo.DesktopSize;
+    DisplayMode.DesktopFullScreen = false;
+    DisplayMode.WindowStep = 0;
+    DisplayMode.FullScreen = DisplayMode.HighResolution = false;
     Display::TearDown();
   }
   // One step: the keys given, then what was asked for and what is drawn into.
@@ -316,13 +322,13 @@ TEST_F(Sizes, F11AndF3AndTheWayBack) {
       EXPECT_EQ(Requests[i].width, step.asked[i].width) << "step " << n;
       EXPECT_EQ(Requests[i].height, step.asked[i].height) << "step " << n;
     }
-    EXPECT_EQ(ScreenWidth, step.pictureW) << "step " << n;
-    EXPECT_EQ(ScreenHeight, step.pictureH) << "step " << n;
+    EXPECT_EQ(Picture.Width, step.pictureW) << "step " << n;
+    EXPECT_EQ(Picture.Height, step.pictureH) << "step " << n;
     EXPECT_EQ(CurrentScreen->w, step.pictureW) << "step " << n;
     EXPECT_EQ(CurrentScreen->x_ofs, step.pictureX) << "step " << n << ": the picture's place on the page";
-    EXPECT_EQ(LineWeight, step.weight) << "step " << n;
-    EXPECT_EQ(DesktopFullScreen, step.desktop) << "step " << n;
-    EXPECT_EQ(WindowStep, step.step) << "step " << n;
+    EXPECT_EQ(Picture.LineWeight, step.weight) << "step " << n;
+    EXPECT_EQ(DisplayMode.DesktopFullScreen, step.desktop) << "step " << n;
+    EXPECT_EQ(DisplayMode.WindowStep, step.step) << "step " << n;
     n++;
   }
 }
@@ -352,7 +358,7 @@ TEST_F(Sizes, NoDesktopSizeMeansTheUsualModes) {
   Keys("F3");
   EXPECT_EQ(Requests.size(), 0u);
   Keys("F11");
-  EXPECT_FALSE(DesktopFullScreen);
+  EXPECT_FALSE(DisplayMode.DesktopFullScreen);
   ASSERT_EQ(Requests.size(), 1u);
   EXPECT_EQ(Requests[0].width, 640);
   EXPECT_FALSE(Requests[0].fullScreen);
@@ -457,7 +463,7 @@ TEST(Screenshot, AFailedSaveIsReportedOnceAndNotRetriedWhileHeld) {
   ResetScreenshotSearch();
   BITMAP* page = create_bitmap_ex(8, 8, 8);
   clear_bitmap(page);
-  UseMemoryScreen(page);
+  SetRenderTarget(page);
   testing::internal::CaptureStderr();
   for (int frame = 0; frame < 5; frame++) SaveScreenshot();
   std::string once = testing::internal::GetCapturedStderr();
@@ -466,7 +472,7 @@ TEST(Screenshot, AFailedSaveIsReportedOnceAndNotRetriedWhileHeld) {
   SaveScreenshot();
   std::string again = testing::internal::GetCapturedStderr();
   ScreenshotExecutable.clear();
-  UseMemoryScreen(nullptr);
+  SetRenderTarget(nullptr);
   destroy_bitmap(page);
   ASSERT_EQ(chdir(previous), 0);
   size_t first = once.find("could not save the screenshot");
@@ -495,18 +501,23 @@ TEST_F(Display, TheScreenshotIsTheFrameJustDrawnBeforeTheFlip) {
   BuildPalette();
   SetupMatrixStack();
   GlobalTimer = 40;
-  FullScreen = HighResolution = false;
+  DisplayMode.FullScreen = DisplayMode.HighResolution = false;
   ASSERT_TRUE(SetModeFromFlags());
   ASSERT_NE(Pages[1], nullptr);
   ContentStack[0] = new CFrameNumbers();
   ContentPointer = 0;
   ClearKeys();
   key[KEY_F12] = 1;
-  for (int frame = 0; frame < 3; frame++) DrawStep();
+  for (int frame = 0; frame < 3; frame++) {
+    ReadInput();
+    DrawStep();
+  }
   key[KEY_F12] = 0;
   key[KEY_F1] = 1;
+  ReadInput();
   DrawStep();
   key[KEY_F1] = 0;
+  ReadInput();
   DrawStep();  // no key: no shot
   ClearContentStack();
   ScreenshotExecutable.clear();

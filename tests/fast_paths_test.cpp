@@ -7,6 +7,8 @@
 #include <cstring>
 #include <random>
 
+#include "core/frame_counter.h"
+#include "render/target.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "render/colour.h"
@@ -57,12 +59,12 @@ TEST_F(FastPaths, Line3fMatchesItsPlainForm) {
       float l[6];
       for (float& v : l) v = Value(-12, 12);
       SetColour((Rng() & 3) << 6);
-      UseMemoryScreen(Page);
+      SetRenderTarget(Page);
       Line3f(l[0], l[1], l[2], l[3], l[4], l[5]);
-      UseMemoryScreen(Reference);
+      SetRenderTarget(Reference);
       Line3fReference(l[0], l[1], l[2], l[3], l[4], l[5]);
     }
-    UseMemoryScreen(Page);
+    SetRenderTarget(Page);
     ExpectSamePages("lines", round);
   }
   EXPECT_GT(Lit(), 5000);
@@ -79,12 +81,12 @@ TEST_F(FastPaths, TextMatchesSegmentBySegmentDrawing) {
     StopCapture();
     // The same segments, already carried through the matrix, drawn one by
     // one in their plain form under the identity.
-    UseMemoryScreen(Reference);
+    SetRenderTarget(Reference);
     alPushMatrix();
     alLoadIdentity();
     for (const CapturedLine& l : CapturedLines) Line3fReference(l.wa[0], l.wa[1], l.wa[2], l.wb[0], l.wb[1], l.wb[2]);
     alPopMatrix();
-    UseMemoryScreen(Page);
+    SetRenderTarget(Page);
     ExpectSamePages("text", round);
   }
   EXPECT_GT(Lit(), 2000);
@@ -102,13 +104,13 @@ TEST_F(FastPaths, SolidsMatchLineByLineDrawing) {
     DrawObject3d(solid);
     StopCapture();
     (CapturedLines.empty() ? culled : drawn)++;
-    UseMemoryScreen(Reference);
+    SetRenderTarget(Reference);
     for (int i = solid->NumLines - 1; i >= 0; i--) {
       const Object3dLine& l = solid->Lines[i];
       if (solid->Faces[l.Face1].Visible || solid->Faces[l.Face2].Visible)
         Line3fReference(l.Start[0], l.Start[1], l.Start[2], l.End[0], l.End[1], l.End[2]);
     }
-    UseMemoryScreen(Page);
+    SetRenderTarget(Page);
     ExpectSamePages("solid", round);
   }
   EXPECT_GT(culled, 40) << "some solids lay wholly out of view";

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/keys.h"
+#include "core/frame_counter.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "platform/sound.h"
@@ -26,7 +28,7 @@ void GameTest::SetUp() {
   PageTest::SetUp();
   ClearKeys();
   ResetKeySamples();
-  PaceSleep = NoSleep;
+  Pacing.Sleep = NoSleep;
   SetupBuildings();
   SetupBackground();
   for (int& c : SoundEventCount) c = 0;
@@ -40,7 +42,7 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
   ClearContentStack();
-  PaceSleep = LibraryRest;
+  Pacing = LibraryPacing;
   delete City.Root;
   City.Root = nullptr;
   ShutdownBackground();
@@ -104,17 +106,17 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames) {
     return c.Update();
   };
   int pitchKey = downFrames >= 0 ? KEY_DOWN : KEY_UP;
-  key[pitchKey] = 1;
+  Keys.Down[pitchKey] = 1;
   for (int i = 0; i < abs(downFrames); i++) step(aim);
-  key[pitchKey] = 0;
+  Keys.Down[pitchKey] = 0;
   int yawKey = leftFrames >= 0 ? KEY_LEFT : KEY_RIGHT;
-  key[yawKey] = 1;
+  Keys.Down[yawKey] = 1;
   for (int i = 0; i < abs(leftFrames); i++) step(aim);
-  key[yawKey] = 0;
-  key[KEY_SPACE] = 1;
+  Keys.Down[yawKey] = 0;
+  Keys.Down[KEY_SPACE] = 1;
   int action = ContentStay;
   for (int i = 0; i < chargeFrames && action == ContentStay; i++) action = step(aim);
-  key[KEY_SPACE] = 0;
+  Keys.Down[KEY_SPACE] = 0;
   if (action == ContentStay) action = step(aim);
 
   ShotOutcome outcome = {ContentStay, 0};

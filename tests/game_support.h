@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "core/keys.h"
 #include "platform/sound.h"
 #include "screens/content_stack.h"
 #include "tests/test_support.h"
@@ -19,8 +20,10 @@ class GameTest : public PageTest {
   T* Active() const {
     return dynamic_cast<T*>(ActiveContent());
   }
-  void Press(int k) { key[k] = 1; }
-  void Release(int k) { key[k] = 0; }
+  // The player's key: in the library's array, which the next iteration
+  // reads, and in the game's view at once, for a content updated directly.
+  void Press(int k) { key[k] = Keys.Down[k] = 1; }
+  void Release(int k) { key[k] = Keys.Down[k] = 0; }
   void Tap(int k) {  // down for one iteration, then up
     Press(k);
     Frame();

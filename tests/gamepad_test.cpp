@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/keys.h"
+#include "program/input.h"
 #include "program/pause.h"
 #include "platform/gamepad.h"
 #include "program/main_loop.h"
@@ -120,8 +122,8 @@ class Gamepad : public SoundedGameTest {
  protected:
   void SetUp() override {
     SoundedGameTest::SetUp();
-    FocusWithAnotherWindowCall = [] { return false; };
-    ResetComforts();
+    XServer.FocusWithAnotherWindow = [] { return false; };
+    ResetPause();
     SetSoundMuted(false);
     SetupGamepad();
     if (!GamepadStarted()) GTEST_SKIP() << "SDL's game controllers cannot start here: " << SDL_GetError();
@@ -130,9 +132,9 @@ class Gamepad : public SoundedGameTest {
   void TearDown() override {
     Pad.clear();
     ShutdownGamepad();
-    ResetComforts();
+    ResetPause();
     SetSoundMuted(false);
-    FocusWithAnotherWindowCall = FocusWithAnotherWindow;
+    XServer = LibraryXServer;
     SoundedGameTest::TearDown();
   }
   std::vector<std::unique_ptr<VirtualPad>> Pad;
@@ -142,17 +144,14 @@ class Gamepad : public SoundedGameTest {
   }
   // What the keys say after one poll of the pads, outside any game.
   std::vector<int> KeysHeld() {
-    PollGamepad();
+    ReadInput();
     std::vector<int> held;
     for (int k : CursorAndActionKeys)
-      if (key[k]) held.push_back(k);
+      if (Keys.Down[k]) held.push_back(k);
     return held;
   }
-  // The keyboard as the library reports it: the low-level event, then the array.
-  void Keyboard(int k, bool down) {
-    OnKeyboardEvent(down ? k : (k | 0x80));
-    key[k] = down ? 1 : 0;
-  }
+  // The keyboard as the library reports it, in its own array.
+  void Keyboard(int k, bool down) { key[k] = down ? 1 : 0; }
   void IntoAiming() {
     srand(5);
     StartTitle();
@@ -252,7 +251,7 @@ TEST_F(Gamepad, AnXboxLikePadsTriggersNeverSteer) {
   float view[16];
   memcpy(view, LaunchView, sizeof view);
   Frames(50);
-  for (int k : CursorAndActionKeys) EXPECT_EQ(key[k], 0) << "key " << k << " held with the triggers at rest";
+  for (int k : CursorAndActionKeys) EXPECT_EQ(Keys.Down[k], 0) << "key " << k << " held with the triggers at rest";
   EXPECT_EQ(memcmp(view, LaunchView, sizeof view), 0) << "the aim drifted";
   ASSERT_NE(Active<CLaunchScreen>(), nullptr);
   Keyboard(KEY_RIGHT, true);
@@ -292,16 +291,16 @@ TEST_F(Gamepad, PluggedInAndPulledOutDuringAFlight) {
   EXPECT_EQ(GamepadsOpen(), 1) << "picked up";
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
   Frame();
-  EXPECT_NE(key[KEY_LEFT], 0);
-  EXPECT_FALSE(Paused);
+  EXPECT_NE(Keys.Down[KEY_LEFT], 0);
+  EXPECT_FALSE(Pause.Paused);
   pad.Unplug();
   Frame();
   EXPECT_EQ(GamepadsOpen(), 0);
-  EXPECT_TRUE(Paused) << "pulled out in a game: paused";
-  EXPECT_EQ(key[KEY_LEFT], 0) << "the key it held is let go";
+  EXPECT_TRUE(Pause.Paused) << "pulled out in a game: paused";
+  EXPECT_EQ(Keys.Down[KEY_LEFT], 0) << "the key it held is let go";
   ASSERT_NE(Active<CGuideScreen>(), nullptr);
   Tap(KEY_P);
-  EXPECT_FALSE(Paused);
+  EXPECT_FALSE(Pause.Paused);
 
   // Pulled out on the title: nothing to pause.
   Tap(KEY_ESC);
@@ -310,7 +309,7 @@ TEST_F(Gamepad, PluggedInAndPulledOutDuringAFlight) {
   Frame();
   again.Unplug();
   Frame();
-  EXPECT_FALSE(Paused);
+  EXPECT_FALSE(Pause.Paused);
 }
 
 // The keyboard and a pad holding the same key: the key stays down until
@@ -405,7 +404,7 @@ TEST_F(Gamepad, ImpactsRumbleUnlessMuted) {
   Pad.clear();
   Plug(AllButtons, AllAxes, "another pad with rumble");
   PollGamepad();
-  ResetComforts();  // the first pad's pulling out, with no game to pause
+  ResetPause();  // the first pad's pulling out, with no game to pause
   IntoAiming();
   Rumbles = 0;
   Press(KEY_SPACE);

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "core/keys.h"
+#include "core/frame_counter.h"
+#include "platform/pages.h"
+#include "render/target.h"
 #include "program/pause.h"
 #include "program/display.h"
 #include "program/main_loop.h"
@@ -162,12 +166,12 @@ void Aiming() {
   BuildLaunchView();
   ClearKeys();
   CLaunchScreen aim;
-  key[KEY_DOWN] = 1;  // nose up 6 degrees
+  Keys.Down[KEY_DOWN] = 1;  // nose up 6 degrees
   for (int f = 0; f < 24; f++) aim.Update();
-  key[KEY_DOWN] = 0;
-  key[KEY_LEFT] = 1;  // 3 degrees to the left
+  Keys.Down[KEY_DOWN] = 0;
+  Keys.Down[KEY_LEFT] = 1;  // 3 degrees to the left
   for (int f = 0; f < 12; f++) aim.Update();
-  key[KEY_LEFT] = 0;
+  Keys.Down[KEY_LEFT] = 0;
   aim.Power = 0.5f;
   NumMissiles = 3;
   aim.Draw();
@@ -205,20 +209,20 @@ void GameOver(int frame) {
 // The overlays the main loop draws over a content's frame.
 void PausedAiming() {
   Aiming();
-  Paused = true;
-  DrawComforts();
-  ResetComforts();
+  Pause.Paused = true;
+  DrawPause();
+  ResetPause();
 }
 
 void SoundOffOnTheTitle() {
   TitleAt(400);
-  ResetComforts();
-  key[KEY_M] = 1;
-  ComfortStep();
-  key[KEY_M] = 0;
-  DrawComforts();
+  ResetPause();
+  Keys.Down[KEY_M] = 1;
+  PauseStep();
+  Keys.Down[KEY_M] = 0;
+  DrawPause();
   SetSoundMuted(false);
-  ResetComforts();
+  ResetPause();
 }
 
 struct Scene {
@@ -341,7 +345,7 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
   // The scene as the game draws it, and the same lines through the plain form.
   void DrawScene(const Scene& scene) {
     UsePage(scene.Width, scene.Height);
-    UseMemoryScreen(Picture(Page, PagePicture));
+    SetRenderTarget(Picture(Page, PagePicture));
     if (Reference) destroy_bitmap(Reference);
     Reference = create_bitmap_ex(8, scene.Width, scene.Height);
     clear_bitmap(Reference);
@@ -363,7 +367,7 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
     ASSERT_EQ(CurrentMatrix, &MatrixStack[0]) << scene.Name << " left the matrix stack changed";
 
     BITMAP* page = CurrentScreen;
-    UseMemoryScreen(Picture(Reference, ReferencePicture));
+    SetRenderTarget(Picture(Reference, ReferencePicture));
     int colour = CurrentColour;
     alPushMatrix();
     alLoadIdentity();
@@ -373,7 +377,7 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
     }
     alPopMatrix();
     SetColour(colour);
-    UseMemoryScreen(page);
+    SetRenderTarget(page);
   }
 };
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/frame_counter.h"
 #include "program/main_loop.h"
 
 namespace {
@@ -20,9 +21,9 @@ class PacingTest : public testing::Test {
   void SetUp() override {
     Sleeps.clear();
     TicksDuringSleep = 0;
-    PaceSleep = FakeSleep;
+    Pacing.Sleep = FakeSleep;
     GlobalTimer = 0;
-    DrawNextFrame = true;
+    Loop.DrawNextFrame = true;
   }
 };
 
@@ -41,12 +42,12 @@ TEST_F(PacingTest, OnTimeSleepsOutTheSlotAndConsumesOneFrame) {
     Sleeps.clear();
     TimeVar = c.ticks;
     TicksDuringSleep = c.duringSleep;
-    DrawNextFrame = false;
+    Loop.DrawNextFrame = false;
     PaceFrame();
     ASSERT_EQ(Sleeps.size(), 1u) << c.ticks;
     EXPECT_EQ(Sleeps[0], c.sleep) << c.ticks;
     EXPECT_EQ(TimeVar.load(), c.after) << c.ticks;
-    EXPECT_TRUE(DrawNextFrame) << c.ticks;
+    EXPECT_TRUE(Loop.DrawNextFrame) << c.ticks;
   }
 }
 
@@ -66,7 +67,7 @@ TEST_F(PacingTest, LateDropsTheBacklogAndSkipsByBitFour) {
     PaceFrame();
     EXPECT_TRUE(Sleeps.empty()) << c.ticks << " " << c.timer;
     EXPECT_EQ(TimeVar.load(), 0) << c.ticks << " " << c.timer;
-    EXPECT_EQ(DrawNextFrame, c.draw) << c.ticks << " " << c.timer;
+    EXPECT_EQ(Loop.DrawNextFrame, c.draw) << c.ticks << " " << c.timer;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "render/target.h"
 #include "program/display.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
@@ -169,11 +170,11 @@ TEST_F(Solids, SolidsOutOfViewIssueNoLines) {
     // The same lines one by one through Line3f, on a second page.
     BITMAP* reference = create_bitmap_ex(8, 640, 480);
     clear_bitmap(reference);
-    UseMemoryScreen(reference);
+    SetRenderTarget(reference);
     for (int i = box->NumLines - 1; i >= 0; i--)
       if (box->Faces[box->Lines[i].Face1].Visible || box->Faces[box->Lines[i].Face2].Visible)
         Line3f(box->Lines[i].Start, box->Lines[i].End);
-    UseMemoryScreen(Page);
+    SetRenderTarget(Page);
     alPopMatrix();
     EXPECT_EQ(issued.empty(), c.culled) << c.where;
     for (int y = 0; y < 480; y++)

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/frame_counter.h"
+#include "render/target.h"
 #include "program/pause.h"
 #include "screens/content_stack.h"
 #include "program/display.h"
@@ -28,15 +30,15 @@ class ComfortsTest : public SoundedGameTest {
  protected:
   void SetUp() override {
     SoundedGameTest::SetUp();
-    FullScreen = false;
+    DisplayMode.FullScreen = false;
     // No X server here: a reported focus loss is the keyboard gone to another window.
-    FocusWithAnotherWindowCall = [] { return true; };
-    ResetComforts();
+    XServer.FocusWithAnotherWindow = [] { return true; };
+    ResetPause();
     SetSoundMuted(false);
   }
   void TearDown() override {
-    FocusWithAnotherWindowCall = FocusWithAnotherWindow;
-    ResetComforts();
+    XServer = LibraryXServer;
+    ResetPause();
     SetSoundMuted(false);
     SoundedGameTest::TearDown();
   }
@@ -55,7 +57,7 @@ class ComfortsTest : public SoundedGameTest {
   // it counted the frame, unless paused).
   std::vector<unsigned char> ContentAlone() {
     unsigned int timer = GlobalTimer;
-    if (!Paused) GlobalTimer--;
+    if (!Pause.Paused) GlobalTimer--;
     clear_bitmap(Page);
     ActiveContent()->Draw();
     GlobalTimer = timer;
@@ -83,7 +85,7 @@ TEST_F(ComfortsTest, PauseFreezesTheFlightAndResumesWhereItStood) {
   IntoAFlight();
   Stopped.clear();
   Tap(KEY_P);
-  ASSERT_TRUE(Paused);
+  ASSERT_TRUE(Pause.Paused);
   EXPECT_EQ(Stopped.size(), 5u) << "the sound is halted";
   float view[16], velocity[3];
   memcpy(view, PlayerView, sizeof view);
@@ -101,7 +103,7 @@ TEST_F(ComfortsTest, PauseFreezesTheFlightAndResumesWhereItStood) {
   EXPECT_FALSE(ContentAlone() == picture) << "no overlay";
 
   Tap(KEY_P);
-  EXPECT_FALSE(Paused);
+  EXPECT_FALSE(Pause.Paused);
   EXPECT_EQ(memcmp(view, PlayerView, sizeof view), 0) << "the key's own frame only resumes";
   Iterate();
   EXPECT_NE(memcmp(view, PlayerView, sizeof view), 0) << "flying again";
@@ -115,16 +117,16 @@ TEST_F(ComfortsTest, PauseBelongsToAGameInProgress) {
   StartTitle();
   Iterate(5);
   Tap(KEY_P);
-  EXPECT_FALSE(Paused) << "P on the title does nothing";
+  EXPECT_FALSE(Pause.Paused) << "P on the title does nothing";
   EXPECT_EQ(Active<CAttractScreen>()->FrameCount, 6);
   FlipPauseLatch();
   Iterate();
-  EXPECT_FALSE(Paused);
+  EXPECT_FALSE(Pause.Paused);
 
   // Each kind of screen in a game: the banner, the fly-over.
   Tap(KEY_SPACE);
   Tap(KEY_P);
-  ASSERT_TRUE(Paused);
+  ASSERT_TRUE(Pause.Paused);
   int banner = Active<CGameScreen>()->FrameCount;
   Iterate(150);
   EXPECT_EQ(Active<CGameScreen>()->FrameCount, banner) << "the banner waits";
@@ -138,7 +140,7 @@ TEST_F(ComfortsTest, PauseBelongsToAGameInProgress) {
   // Escape while paused unwinds to the title as usual.
   Tap(KEY_ESC);
   EXPECT_NE(Active<CAttractScreen>(), nullptr);
-  EXPECT_FALSE(Paused);
+  EXPECT_FALSE(Pause.Paused);
   Iterate(3);
   EXPECT_EQ(Active<CAttractScreen>()->FrameCount, 3) << "the title runs";
 
@@ -157,7 +159,7 @@ TEST_F(ComfortsTest, PauseBelongsToAGameInProgress) {
     FlipPauseLatch();
     OnFocusLost();
     Iterate(2);
-    EXPECT_FALSE(Paused) << screen.name;
+    EXPECT_FALSE(Pause.Paused) << screen.name;
     Iterate(60);
     Tap(KEY_SPACE);
     Iterate();
@@ -192,18 +194,18 @@ TEST_F(ComfortsTest, ThePauseKeyLatchIsAPressEachTime) {
     Iterate();
     Release(KEY_P);
     Iterate(3);  // the latch stays as it is: nothing more happens
-    EXPECT_EQ(Paused, step.paused) << "step " << n;
+    EXPECT_EQ(Pause.Paused, step.paused) << "step " << n;
     n++;
   }
 }
 
-// Paused, the loop only sleeps: the frozen frame is drawn again when it
+// Pause.Paused, the loop only sleeps: the frozen frame is drawn again when it
 // changes (the overlay appears, a mode change, the sound notice, a held
 // screenshot key) and not otherwise.
 TEST_F(ComfortsTest, PausedTheFrameIsDrawnOnlyWhenItChanges) {
   IntoAFlight();
   Tap(KEY_P);
-  ASSERT_TRUE(Paused);
+  ASSERT_TRUE(Pause.Paused);
   std::vector<unsigned char> frozen = PageBytes();
   auto drawnSinceMarked = [&](int iterations) {
     clear_to_color(Page, 7);
@@ -211,9 +213,9 @@ TEST_F(ComfortsTest, PausedTheFrameIsDrawnOnlyWhenItChanges) {
     return Page->line[0][0] != 7 || Page->line[Page->h - 1][Page->w - 1] != 7;
   };
   EXPECT_FALSE(drawnSinceMarked(30)) << "nothing changes: nothing is drawn";
-  FullScreen = HighResolution = false;
+  DisplayMode.FullScreen = DisplayMode.HighResolution = false;
   HandleDisplayKeys(false, true);  // no driver here: the fallback path, still a mode change
-  UseMemoryScreen(Page);
+  SetRenderTarget(Page);
   EXPECT_TRUE(drawnSinceMarked(1)) << "a mode change leaves new pages to fill";
   EXPECT_TRUE(PageBytes() == frozen) << "the same frozen frame";
   EXPECT_FALSE(drawnSinceMarked(30));
@@ -229,19 +231,19 @@ TEST_F(ComfortsTest, LosingFocusInAGamePausesUntilP) {
   StartTitle();
   OnFocusLost();
   Iterate(3);
-  EXPECT_FALSE(Paused) << "nothing to pause on the title";
+  EXPECT_FALSE(Pause.Paused) << "nothing to pause on the title";
   Tap(KEY_SPACE);
-  EXPECT_FALSE(Paused) << "an old focus loss does not pause a new game";
+  EXPECT_FALSE(Pause.Paused) << "an old focus loss does not pause a new game";
   Iterate(10);
   OnFocusLost();
   Iterate();
-  ASSERT_TRUE(Paused);
+  ASSERT_TRUE(Pause.Paused);
   int banner = Active<CGameScreen>()->FrameCount;
   Iterate(100);
-  EXPECT_TRUE(Paused) << "focus coming back does not resume";
+  EXPECT_TRUE(Pause.Paused) << "focus coming back does not resume";
   EXPECT_EQ(Active<CGameScreen>()->FrameCount, banner);
   Tap(KEY_P);
-  EXPECT_FALSE(Paused);
+  EXPECT_FALSE(Pause.Paused);
   Iterate();
   EXPECT_EQ(Active<CGameScreen>()->FrameCount, banner + 1);
 }
@@ -253,17 +255,17 @@ TEST_F(ComfortsTest, AModeChangeIsNotAFocusLoss) {
   StartTitle();
   Tap(KEY_SPACE);
   Iterate(3);
-  FullScreen = HighResolution = false;
+  DisplayMode.FullScreen = DisplayMode.HighResolution = false;
   HandleDisplayKeys(false, true);  // no driver here: the fallback path, still a mode change
-  UseMemoryScreen(Page);           // which left no page: draw on ours again
+  SetRenderTarget(Page);           // which left no page: draw on ours again
   Iterate(200);
   OnFocusLost();                   // a slow window manager
   Iterate();
-  EXPECT_FALSE(Paused);
+  EXPECT_FALSE(Pause.Paused);
   OnFocusIn();
   OnFocusLost();
   Iterate();
-  EXPECT_TRUE(Paused) << "a focus loss after the new window had the keyboard pauses";
+  EXPECT_TRUE(Pause.Paused) << "a focus loss after the new window had the keyboard pauses";
 }
 
 // The library reports every focus change, also those its own keyboard grab
@@ -273,7 +275,7 @@ TEST_F(ComfortsTest, AModeChangeIsNotAFocusLoss) {
 bool AnotherWindowHasFocus;
 
 TEST_F(ComfortsTest, OnlyARealFocusLossPauses) {
-  FocusWithAnotherWindowCall = [] { return AnotherWindowHasFocus; };
+  XServer.FocusWithAnotherWindow = [] { return AnotherWindowHasFocus; };
   StartTitle();
   Tap(KEY_SPACE);
   const struct {
@@ -285,14 +287,14 @@ TEST_F(ComfortsTest, OnlyARealFocusLossPauses) {
       {"the keyboard gone to another window", false, true, true},
   };
   for (const auto& c : cases) {
-    FullScreen = c.fullScreen;
+    DisplayMode.FullScreen = c.fullScreen;
     AnotherWindowHasFocus = c.anotherWindow;
     OnFocusLost();
     Iterate();
-    EXPECT_EQ(Paused, c.pauses) << c.what;
-    if (Paused) Tap(KEY_P);
+    EXPECT_EQ(Pause.Paused, c.pauses) << c.what;
+    if (Pause.Paused) Tap(KEY_P);
   }
-  FullScreen = false;
+  DisplayMode.FullScreen = false;
 }
 
 TEST_F(ComfortsTest, MuteSilencesEverythingAndSaysSoForASecond) {

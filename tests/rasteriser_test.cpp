@@ -5,6 +5,8 @@
 #include <cstring>
 #include <random>
 
+#include "core/frame_counter.h"
+#include "render/target.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "render/colour.h"
@@ -169,30 +171,22 @@ struct LineMaker {
   }
 };
 
-// The plain form and the fast one on the same random lines, in pictures of
-// every line weight: 640 x 480 and 1024 x 768 (1 pixel), 1280 x 960 and
-// 1440 x 1080 (2), 1920 x 1440 (3) and 2880 x 2160 (4). Both the game's
-// DoLine (hand-scheduled runs on x86-64) and its plain C++ runs.
-struct LineForm {
-  const char* name;
-  void (*line)(int*, int*);
-};
-class RasteriserForms : public Rasteriser, public ::testing::WithParamInterface<LineForm> {};
-
-TEST_P(RasteriserForms, MatchesTheReferenceOnRandomLines) {
+// The game's DoLine and the plain reference form on the same random lines,
+// in pictures of every line weight: 640 x 480 and 1024 x 768 (1 pixel),
+// 1280 x 960 and 1440 x 1080 (2), 1920 x 1440 (3) and 2880 x 2160 (4).
+TEST_F(Rasteriser, MatchesTheReferenceOnRandomLines) {
   const struct {
     int width, height, weight, batches;
   } sizes[] = {{640, 480, 1, 301}, {1024, 768, 1, 51}, {1280, 960, 2, 101},
                {1440, 1080, 2, 51},  {1920, 1440, 3, 51}, {2880, 2160, 4, 31}};
-  const LineForm form = GetParam();
   const int colours[4] = {ColourWhite, ColourRed, ColourGreen, ColourBlue};
   for (const auto& size : sizes) {
     BITMAP* page = create_bitmap_ex(8, size.width, size.height);
     BITMAP* reference = create_bitmap_ex(8, size.width, size.height);
     clear_bitmap(page);
     clear_bitmap(reference);
-    UseMemoryScreen(page);
-    ASSERT_EQ(LineWeight, size.weight) << size.width;
+    SetRenderTarget(page);
+    ASSERT_EQ(Picture.LineWeight, size.weight) << size.width;
     LineMaker maker(20261215 + size.width);
     int mismatches = 0;
     for (int batch = 0; batch < size.batches && mismatches == 0; batch++) {
@@ -202,9 +196,9 @@ TEST_P(RasteriserForms, MatchesTheReferenceOnRandomLines) {
         GlobalTimer = maker.rng();
         SetColour(colours[maker.rng() & 3]);
         int ra[2] = {a[0], a[1]}, rb[2] = {b[0], b[1]};
-        UseMemoryScreen(page);
-        form.line(a, b);
-        UseMemoryScreen(reference);
+        SetRenderTarget(page);
+        DoLine(a, b);
+        SetRenderTarget(reference);
         DoLineReference(ra, rb);
         if (memcmp(a, ra, sizeof a) || memcmp(b, rb, sizeof b)) {
           ADD_FAILURE() << size.width << ": arrays differ after a line in batch " << batch;
@@ -222,15 +216,11 @@ TEST_P(RasteriserForms, MatchesTheReferenceOnRandomLines) {
     for (int y = 0; y < size.height; y++)
       for (int x = 0; x < size.width; x++) lit += page->line[y][x] != 0;
     EXPECT_GT(lit, size.width * size.height / 30) << size.width << ": the lines should cover much of the page";
-    UseMemoryScreen(Page);
+    SetRenderTarget(Page);
     destroy_bitmap(page);
     destroy_bitmap(reference);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(, RasteriserForms,
-                         ::testing::Values(LineForm{"DoLine", DoLine}, LineForm{"DoLinePortable", DoLinePortable}),
-                         [](const ::testing::TestParamInfo<LineForm>& info) { return std::string(info.param.name); });
 
 // In a picture k times 480 rows high a line is k pixels wide: a band of
 // k - 1 pixels of full light between the two split ends, so it carries the
@@ -243,8 +233,8 @@ TEST_F(Rasteriser, LinesKeepTheirWeightInBiggerPictures) {
   for (const auto& size : sizes) {
     BITMAP* page = create_bitmap_ex(8, size.width, size.height);
     clear_bitmap(page);
-    UseMemoryScreen(page);
-    ASSERT_EQ(LineWeight, size.weight) << size.height;
+    SetRenderTarget(page);
+    ASSERT_EQ(Picture.LineWeight, size.weight) << size.height;
     GlobalTimer = 0;
     SetColour(ColourWhite);
     // Horizontal, a quarter of the way between rows 100 and 101; and vertical.
@@ -263,7 +253,7 @@ TEST_F(Rasteriser, LinesKeepTheirWeightInBiggerPictures) {
     if (size.weight == 1 && size.height == 480) thinLight = light;
     const long fullPixel = AddTables[PulseRow(0)][255];
     EXPECT_EQ(light, thinLight + 2 * 201 * (size.weight - 1) * fullPixel) << size.height << " rows high";
-    UseMemoryScreen(Page);
+    SetRenderTarget(Page);
     destroy_bitmap(page);
   }
 }
@@ -278,14 +268,14 @@ TEST_F(Rasteriser, SwappingTheEndsGivesTheSamePage) {
     int sa[2] = {b[0], b[1]}, sb[2] = {a[0], a[1]};
     clear_bitmap(Page);
     clear_bitmap(other);
-    UseMemoryScreen(Page);
+    SetRenderTarget(Page);
     DoLine(a, b);
-    UseMemoryScreen(other);
+    SetRenderTarget(other);
     DoLine(sa, sb);
     for (int y = 0; y < 480; y++)
       ASSERT_EQ(memcmp(Page->line[y], other->line[y], 640), 0) << "line " << i << " row " << y;
   }
-  UseMemoryScreen(Page);
+  SetRenderTarget(Page);
   destroy_bitmap(other);
 }
 
@@ -297,7 +287,7 @@ TEST_F(Rasteriser, NeverTouchesAPixelOutsideThePage) {
     BITMAP* parent = create_bitmap_ex(8, size.first + 2 * guard, size.second + 2 * guard);
     clear_bitmap(parent);
     BITMAP* page = create_sub_bitmap(parent, guard, guard, size.first, size.second);
-    UseMemoryScreen(page);
+    SetRenderTarget(page);
     LineMaker maker(size.first);
     for (int i = 0; i < 20001; i++) {
       int a[2], b[2];
@@ -316,7 +306,7 @@ TEST_F(Rasteriser, NeverTouchesAPixelOutsideThePage) {
     destroy_bitmap(page);
     destroy_bitmap(parent);
   }
-  UseMemoryScreen(Page);
+  SetRenderTarget(Page);
 }
 
 }  // namespace

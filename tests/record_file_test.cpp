@@ -280,7 +280,7 @@ TEST(StateFile, ALockHeldOrFailingDelaysTheSaveBriefly) {
       char x;
       ASSERT_EQ(read(ready[0], &x, 1), 1);
     } else {
-      StateLockCall = LockFails;
+      Record.Lock = LockFails;
     }
     close(ready[0]);
     close(ready[1]);
@@ -290,7 +290,7 @@ TEST(StateFile, ALockHeldOrFailingDelaysTheSaveBriefly) {
     clock_gettime(CLOCK_MONOTONIC, &start);
     bool saved = SaveStateFile(path.c_str(), mine, &why);
     clock_gettime(CLOCK_MONOTONIC, &end);
-    StateLockCall = FcntlSetLock;
+    Record = SystemRecordCalls;
     if (holder > 0) {
       kill(holder, SIGKILL);
       waitpid(holder, nullptr, 0);
@@ -319,8 +319,8 @@ TEST(StateFile, WithoutTheLockTheRecordIsStillNeverLowered) {
     std::vector<int> others;  // the records other copies save during ours
     int mine, saved;
   } cases[] = {{{7}, 3, 7}, {{5, 6, 9}, 3, 9}, {{2}, 3, 3}, {{}, 3, 3}};
-  StateLockCall = LockFails;
-  BeforeRecordMove = AnotherCopySaves;
+  Record.Lock = LockFails;
+  Record.BeforeMove = AnotherCopySaves;
   for (const auto& c : cases) {
     TempDir dir;
     RacedPath = dir.File("state.dat");
@@ -335,8 +335,8 @@ TEST(StateFile, WithoutTheLockTheRecordIsStillNeverLowered) {
         << c.mine << " saved after " << c.others.size() << " other saves";
     EXPECT_EQ(dir.Entries(), (Names{"state.dat", "state.dat.lock"}));
   }
-  BeforeRecordMove = nullptr;
-  StateLockCall = FcntlSetLock;
+  Record.BeforeMove = nullptr;
+  Record = SystemRecordCalls;
 }
 
 // A file larger than a record is somebody else's, reached through a link or

@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "program/display.h"
+#include "render/target.h"
 #include "render/matrix_stack.h"
 #include "tests/reference_rasteriser.h"
 
@@ -14,7 +14,7 @@ void Transform(float x, float y, float z, float* out) {
 }
 
 void Project(const float* p, int* out) {
-  int hw = ScreenWidth >> 1, hh = ScreenHeight >> 1;
+  int hw = Picture.Width >> 1, hh = Picture.Height >> 1;
   float sx = static_cast<float>(hw) + static_cast<float>(hw - 1) * (p[0] / p[2]);
   float sy = static_cast<float>(hh) - static_cast<float>(hh - 1) * (p[1] / p[2]);
   out[0] = ftofix(sx);

@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 
-#include "program/display.h"
+#include "core/frame_counter.h"
+#include "render/target.h"
 #include "program/main_loop.h"
 #include "render/colour.h"
 
@@ -48,11 +49,11 @@ void AddPair(int first, int middle, int last, int x, int y, bool acrossRows) {
 
 void DoLineReference(int* a, int* b) {
   Row = AddTables[PulseRow(GlobalTimer)];
-  Above = (LineWeight - 1) / 2;
-  Full = LineWeight - 1;
+  Above = (Picture.LineWeight - 1) / 2;
+  Full = Picture.LineWeight - 1;
   int below = Full - Above;
   int LOW = (1 + Above) << 16;
-  int XMAX = (ScreenWidth - 2 - below) << 16, YMAX = (ScreenHeight - 2 - below) << 16;
+  int XMAX = (Picture.Width - 2 - below) << 16, YMAX = (Picture.Height - 2 - below) << 16;
   if (a[0] < LOW && b[0] < LOW) return;
   if (a[0] > XMAX && b[0] > XMAX) return;
   if (a[1] < LOW && b[1] < LOW) return;

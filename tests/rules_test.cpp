@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keys.h"
 #include "program/main_loop.h"
 #include "platform/sound.h"
 #include "screens/attract_screen.h"
@@ -66,7 +67,7 @@ TEST_F(Steering, AimingKeysTurnTheLauncher) {
     LevelCamera(LaunchView, 10, 5, 20);
     ClearKeys();
     CLaunchScreen aim;
-    key[c.key] = 1;
+    Keys.Down[c.key] = 1;
     for (int f = 0; f < c.frames; f++) ASSERT_EQ(aim.Update(), ContentStay);
     Direction d = DirectionOf(LaunchView + 8);
     EXPECT_NEAR(d.pitch, c.turn.pitch, 1e-3) << "key " << c.key << ", " << c.frames << " frames";
@@ -100,7 +101,7 @@ TEST_F(Steering, FlightKeysTurnTheMissileAtTheCitysRate) {
     ClearKeys();
     CGuideScreen flight;
     flight.Enter();
-    if (k) key[k] = 1;
+    if (k) Keys.Down[k] = 1;
     for (int f = 0; f < frames; f++) {
       PushPointer = 3;
       EXPECT_EQ(flight.Update(), ContentStay);
@@ -157,18 +158,18 @@ TEST_F(Steering, LaunchVelocityIsTheViewTimesPowerTimesEight) {
     CLaunchScreen aim;
     for (auto [k, n] : {std::pair{c.key1, c.frames1}, std::pair{c.key2, c.frames2}}) {
       if (!k) continue;
-      key[k] = 1;
+      Keys.Down[k] = 1;
       for (int f = 0; f < n; f++) aim.Update();
-      key[k] = 0;
+      Keys.Down[k] = 0;
     }
-    key[KEY_SPACE] = 1;
+    Keys.Down[KEY_SPACE] = 1;
     int action = ContentStay, charged = 0;
     while (action == ContentStay && charged < c.charge) {
       PushPointer = 3;
       action = aim.Update();
       charged++;
     }
-    key[KEY_SPACE] = 0;
+    Keys.Down[KEY_SPACE] = 0;
     PushPointer = 3;
     if (action == ContentStay) action = aim.Update();
     ASSERT_EQ(action, ContentReplace) << c.charge;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/keys.h"
 #include "program/main_loop.h"
 #include "platform/sound.h"
 #include "render/colour.h"
@@ -422,18 +423,18 @@ TEST(MessageScreens, PenaltyPopsAfterFiftyUpdates) {
 TEST(MessageScreens, GameOverLeavesOnARelease) {
   ClearKeys();
   {
-    key[KEY_SPACE] = 1;  // held from the game: its release leaves at once
+    Keys.Down[KEY_SPACE] = 1;  // held from the game: its release leaves at once
     CGameOverScreen over;
     EXPECT_EQ(over.Update(), ContentStay);
-    key[KEY_SPACE] = 0;
+    Keys.Down[KEY_SPACE] = 0;
     EXPECT_EQ(over.Update(), ContentPop);
   }
   {
     CGameOverScreen over;
     EXPECT_EQ(over.Update(), ContentStay);
-    key[KEY_SPACE] = 1;
+    Keys.Down[KEY_SPACE] = 1;
     for (int f = 0; f < 10; f++) EXPECT_EQ(over.Update(), ContentStay);
-    key[KEY_SPACE] = 0;
+    Keys.Down[KEY_SPACE] = 0;
     EXPECT_EQ(over.Update(), ContentPop);
     EXPECT_EQ(over.FrameCount, 12);
   }
@@ -441,16 +442,16 @@ TEST(MessageScreens, GameOverLeavesOnARelease) {
 
 TEST(MessageScreens, ControlsLeaveOnARelease) {
   ClearKeys();
-  key[KEY_SPACE] = 1;
+  Keys.Down[KEY_SPACE] = 1;
   CControlsScreen held;
   EXPECT_EQ(held.SpaceHeld, 1);
-  key[KEY_SPACE] = 0;
+  Keys.Down[KEY_SPACE] = 0;
   EXPECT_EQ(held.Update(), ContentPop);
   CControlsScreen fresh;
   EXPECT_EQ(fresh.Update(), ContentStay);
-  key[KEY_SPACE] = 1;
+  Keys.Down[KEY_SPACE] = 1;
   EXPECT_EQ(fresh.Update(), ContentStay);
-  key[KEY_SPACE] = 0;
+  Keys.Down[KEY_SPACE] = 0;
   EXPECT_EQ(fresh.Update(), ContentPop);
 }
 

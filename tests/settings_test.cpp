@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "program/display.h"
 #include "program/settings.h"
 #include "tests/test_support.h"
 
@@ -17,31 +16,28 @@ namespace {
 
 std::vector<unsigned char> Text(const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); }
 
-class Settings : public testing::Test {
+class SettingsFile : public testing::Test {
  protected:
   TempDir Dir;
+  Settings Chosen = UsualSettings;  // what is saved, and what a read gives
   std::string Path() const { return Dir.File("quarvex.cfg"); }
-  void TearDown() override {
-    DesktopFullScreen = false;
-    WindowStep = 0;
-  }
 };
 
-TEST_F(Settings, WrittenAndReadBack) {
+TEST_F(SettingsFile, WrittenAndReadBack) {
   const struct {
     bool desktop;
     int step;
   } cases[] = {{true, 0}, {false, 1}, {false, 3}, {true, 2}, {false, 0}};
   for (const auto& c : cases) {
-    DesktopFullScreen = c.desktop;
-    WindowStep = c.step;
+    Chosen.DesktopFullScreen = c.desktop;
+    Chosen.WindowStep = c.step;
     std::string why;
-    ASSERT_TRUE(SaveSettings(Path().c_str(), &why)) << why;
-    DesktopFullScreen = !c.desktop;
-    WindowStep = 99;
-    ASSERT_TRUE(ReadSettings(Path().c_str(), &why)) << why;
-    EXPECT_EQ(DesktopFullScreen, c.desktop);
-    EXPECT_EQ(WindowStep, c.step);
+    ASSERT_TRUE(SaveSettings(Path().c_str(), Chosen, &why)) << why;
+    Chosen.DesktopFullScreen = !c.desktop;
+    Chosen.WindowStep = 99;
+    ASSERT_TRUE(ReadSettings(Path().c_str(), Chosen, &why)) << why;
+    EXPECT_EQ(Chosen.DesktopFullScreen, c.desktop);
+    EXPECT_EQ(Chosen.WindowStep, c.step);
   }
   std::vector<unsigned char> bytes = ReadBytes(Path());
   std::string text(bytes.begin(), bytes.end());
@@ -50,18 +46,18 @@ TEST_F(Settings, WrittenAndReadBack) {
   EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"quarvex.cfg"}) << "no temporary file left";
 }
 
-TEST_F(Settings, NoFileIsMadeForTheUsualStart) {
-  DesktopFullScreen = false;
-  WindowStep = 0;
-  ASSERT_TRUE(SaveSettings(Path().c_str()));
+TEST_F(SettingsFile, NoFileIsMadeForTheUsualStart) {
+  Chosen.DesktopFullScreen = false;
+  Chosen.WindowStep = 0;
+  ASSERT_TRUE(SaveSettings(Path().c_str(), Chosen));
   EXPECT_EQ(Dir.Entries(), std::vector<std::string>{});
-  ASSERT_TRUE(ReadSettings(Path().c_str()));
-  EXPECT_FALSE(DesktopFullScreen);
-  EXPECT_EQ(WindowStep, 0);
+  ASSERT_TRUE(ReadSettings(Path().c_str(), Chosen));
+  EXPECT_FALSE(Chosen.DesktopFullScreen);
+  EXPECT_EQ(Chosen.WindowStep, 0);
 }
 
 // Whatever is there, the game starts as without the file and says why.
-TEST_F(Settings, BadFilesGiveTheUsualStartAndAReason) {
+TEST_F(SettingsFile, BadFilesGiveTheUsualStartAndAReason) {
   const struct {
     const char* what;
     void (*make)(const std::string& path);
@@ -87,27 +83,27 @@ TEST_F(Settings, BadFilesGiveTheUsualStartAndAReason) {
     TempDir dir;
     std::string path = dir.File("quarvex.cfg");
     c.make(path);
-    DesktopFullScreen = true;
-    WindowStep = 2;
+    Chosen.DesktopFullScreen = true;
+    Chosen.WindowStep = 2;
     std::string why;
-    EXPECT_FALSE(ReadSettings(path.c_str(), &why)) << c.what;
+    EXPECT_FALSE(ReadSettings(path.c_str(), Chosen, &why)) << c.what;
     EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
-    EXPECT_FALSE(DesktopFullScreen) << c.what;
-    EXPECT_EQ(WindowStep, 0) << c.what;
+    EXPECT_FALSE(Chosen.DesktopFullScreen) << c.what;
+    EXPECT_EQ(Chosen.WindowStep, 0) << c.what;
   }
   // Empty: nothing set, the usual start, and nothing to say.
   WriteBytes(Path(), {});
-  DesktopFullScreen = true;
-  EXPECT_TRUE(ReadSettings(Path().c_str()));
-  EXPECT_FALSE(DesktopFullScreen);
+  Chosen.DesktopFullScreen = true;
+  EXPECT_TRUE(ReadSettings(Path().c_str(), Chosen));
+  EXPECT_FALSE(Chosen.DesktopFullScreen);
 }
 
 // A folder in the file's place is not replaced at exit.
-TEST_F(Settings, AFolderInItsPlaceIsLeftAlone) {
+TEST_F(SettingsFile, AFolderInItsPlaceIsLeftAlone) {
   ASSERT_EQ(mkdir(Path().c_str(), 0755), 0);
-  WindowStep = 1;
+  Chosen.WindowStep = 1;
   std::string why;
-  EXPECT_FALSE(SaveSettings(Path().c_str(), &why));
+  EXPECT_FALSE(SaveSettings(Path().c_str(), Chosen, &why));
   EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
   struct stat st;
   ASSERT_EQ(stat(Path().c_str(), &st), 0);

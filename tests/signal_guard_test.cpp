@@ -28,7 +28,7 @@ TEST(ProcessGuard, ASecondQuitSignalEndsTheProgram) {
       setrlimit(RLIMIT_CORE, &none);  // QUIT's default action would leave a core file
       close(report[0]);
       Quit.store(0);
-      CatchQuitSignals();
+      CatchQuitSignals(QuitFunc);
       if (write(report[1], "r", 1) != 1) _exit(2);
       while (Quit.load() == 0) usleep(1000);
       if (write(report[1], "q", 1) != 1) _exit(2);

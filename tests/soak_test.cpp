@@ -19,6 +19,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "render/target.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "render/matrix_stack.h"
@@ -242,7 +243,7 @@ class Soak : public GameTest {
     Parent = create_bitmap_ex(8, 1024 + 2 * Guard, 768 + 2 * Guard);
     clear_bitmap(Parent);
     Inner = create_sub_bitmap(Parent, Guard, Guard, 1024, 768);
-    UseMemoryScreen(Inner);
+    SetRenderTarget(Inner);
   }
   void TearDown() override {
     GameTest::TearDown();  // points the renderer away from the pages first

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/frame_counter.h"
+#include "render/target.h"
+#include "core/keys.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "platform/sound.h"
@@ -40,19 +43,19 @@ void StartCapture() {
   CapturedLines.clear();
   CapturedStrokes.clear();
   Line3fObserver = CaptureLine;
-  DoLineObserver = CaptureStroke;
+  LineProbe.Observer = CaptureStroke;
 }
 
 void StopCapture() {
   Line3fObserver = nullptr;
-  DoLineObserver = nullptr;
+  LineProbe.Observer = nullptr;
 }
 
 void PageTest::UsePage(int w, int h) {
   if (Page) destroy_bitmap(Page);
   Page = create_bitmap_ex(8, w, h);
   clear_bitmap(Page);
-  UseMemoryScreen(Page);
+  SetRenderTarget(Page);
   SetupPrimitives();
   BuildPalette();
   SetupMatrixStack();
@@ -62,7 +65,7 @@ void PageTest::UsePage(int w, int h) {
 
 void PageTest::TearDown() {
   StopCapture();
-  UseMemoryScreen(nullptr);
+  SetRenderTarget(nullptr);
   if (Page) destroy_bitmap(Page);
   Page = nullptr;
 }
@@ -149,17 +152,14 @@ static void RecordStop(SAMPLE* s) { Stopped->push_back(s); }
 void WatchSamples(std::vector<SAMPLE*>& played, std::vector<SAMPLE*>& stopped) {
   Played = &played;
   Stopped = &stopped;
-  PlaySampleCall = RecordPlay;
-  StopSampleCall = RecordStop;
+  Samples = {RecordPlay, RecordStop};
 }
 
-void UnwatchSamples() {
-  PlaySampleCall = LibraryPlaySample;
-  StopSampleCall = LibraryStopSample;
-}
+void UnwatchSamples() { Samples = LibrarySamples; }
 
 void ClearKeys() {
   for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
+  Keys = {};
 }
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {

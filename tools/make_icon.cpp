@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "render/target.h"
 #include "program/display.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
@@ -46,17 +47,17 @@ int main() {
   set_color_depth(8);
   BITMAP* page = create_bitmap_ex(8, 1024, 768);
   clear_bitmap(page);
-  UseMemoryScreen(page);
+  SetRenderTarget(page);
   SetupMatrixStack();
   SetupPrimitives();
 
   CAttractScreen title;  // builds the emblem exactly as the title page has it
-  DoLineObserver = Note;
+  LineProbe.Observer = Note;
   alTranslatef(0, 0.1f, 9);  // far enough for a gentle perspective
   alRotatef(24, 1, 0, 0);
   alRotatef(-38, 0, 1, 0);
   DrawObject3d(title.Emblem);
-  DoLineObserver = nullptr;
+  LineProbe.Observer = nullptr;
 
   double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
   for (const Stroke& s : Strokes) {

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/frame_counter.h"
+#include "render/target.h"
 #include "screens/content_stack.h"
 #include "program/display.h"
 #include "program/main_loop.h"
@@ -51,7 +53,7 @@ void NoSleep(unsigned int) {}
 // One iteration of the game as it runs, on time (no pages to flip here);
 // the frame drawn is kept when filming.
 void Frame(bool film) {
-  PaceSleep = NoSleep;
+  Pacing.Sleep = NoSleep;
   TimeVar.store(4);
   if (!RunIteration()) return;
   if (film) {
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 1;
   set_color_depth(8);
   Page = create_bitmap_ex(8, 640, 480);
-  UseMemoryScreen(Page);
+  SetRenderTarget(Page);
   SetupMatrixStack();
   SetupPrimitives();
   BuildPalette();

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "program/main_loop.h"
+#include "core/frame_counter.h"
 #include "core/random.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"

@@ -1,0 +1,3 @@
+#include "core/frame_counter.h"
+
+unsigned int GlobalTimer = 0;

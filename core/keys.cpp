@@ -1,0 +1,3 @@
+#include "core/keys.h"
+
+KeyView Keys;

@@ -1,0 +1,37 @@
+// The pages frames are drawn into, in one of two arrangements: page flipping
+// with two video bitmaps when the driver can make them, otherwise a memory
+// back page copied to the screen each frame. Which one a mode gets is
+// decided only by that. A page that is not 4:3 is drawn through its picture,
+// the largest centred 4:3 sub-bitmap; the bars around it stay black from the
+// clear when the pages are made, because nothing else ever writes them.
+#pragma once
+
+struct BITMAP;
+
+constexpr int MaxScreenRows = 2160;  // the tallest page whose copies are cut to the lit rows
+
+// Page flipping: both video pages, [0] the back page. Copy mode: [1] null.
+extern BITMAP* Pages[2];
+
+struct PageState {
+  int Width;             // the mode's size (SCREEN_W x SCREEN_H), 0 without a mode
+  int Height;
+  BITMAP* Pictures[2];   // the 4:3 areas of Pages when a page is not 4:3, else null
+  // Copy mode: which columns of each row were lit in the frame last copied
+  // (left > right for a black row); the whole page until a first copy.
+  bool CopiedAll;
+  int CopiedLeft[MaxScreenRows];
+  int CopiedRight[MaxScreenRows];
+};
+extern PageState PageLayout;
+
+// Sets the mode and makes its pages, cleared: true when there is somewhere to
+// draw. On failure no page is left.
+bool OpenPages(int width, int height, bool fullScreen);
+void ClosePages();     // destroys every page; the mode stays; harmless twice
+void ShowBackPage();   // shows the page just drawn: a flip, or a copy of its lit rows
+BITMAP* BackPicture(); // where the next frame goes: the back page's picture; null without pages
+
+// The picture area of a page: the whole page when it is 4:3, else the
+// largest centred 4:3 area (bars left and right, or above and below).
+void PictureArea(int pageWidth, int pageHeight, int& x, int& y, int& width, int& height);

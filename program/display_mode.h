@@ -1,0 +1,15 @@
+// What the player chose for the display: the two flags kept in "state.dat",
+// and the window's size and the desktop full screen kept in "quarvex.cfg".
+// Only program/display.cpp changes them while the game runs.
+#pragma once
+
+struct DisplayModeState {
+  bool FullScreen;         // the flags, kept for the whole run and saved in "state.dat"
+  bool HighResolution;     // 1024 x 768 when also full screen; no effect in a window
+  bool DesktopFullScreen;  // F11: full screen at the desktop's own size, no mode switch
+  int WindowStep;          // F3: the window is 640 x 480 times 1, 1.5, 2, 2.5 ...
+  bool NoModeReported;     // the run failed: it ends with a non-zero status
+};
+extern DisplayModeState DisplayMode;
+
+constexpr int WindowSteps = 4;  // 640 x 480 up to 1600 x 1200, as far as the desktop allows

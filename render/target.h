@@ -1,0 +1,38 @@
+// Where the picture is drawn: the back page's picture area, its size, how
+// many pixels across a line is there, and the limits that keep such a line
+// on it. All of it is set in one call, so a line can never be drawn for a
+// page other than the one it writes.
+#pragma once
+
+struct BITMAP;
+
+extern BITMAP* CurrentScreen;  // the picture of the back page; null before a mode exists
+
+// A line k pixels wide is drawn as a band across the ideal line: where a thin
+// line lights the split pair r and r + 1, the band lights r - Above with the
+// upper weight, the k - 1 rows after it with the full weight, and one more
+// with the lower one. Its ends are clamped so that the whole band stays on
+// the picture. All in 16.16 fixed point but Above and Full.
+struct LineFit {
+  int Above;  // whole rows (or columns) of the band before the pair: (k - 1) / 2
+  int Full;   // rows (or columns) of full weight: k - 1
+  int Low;    // the smallest coordinate an end may have, on either axis
+  int XMax;   // the largest x, and y, an end may have
+  int YMax;
+};
+
+struct PictureState {
+  int Width;       // CurrentScreen's size, 0 x 0 without one
+  int Height;
+  int LineWeight;  // pixels across a line: Height / 480, at least 1, as bold as at 480 rows
+  LineFit Lines;
+};
+extern PictureState Picture;
+
+// Points drawing at picture (a page, its 4:3 sub-bitmap, or a memory bitmap
+// in tests and tools) and fits the lines to its size; null draws nowhere.
+void SetRenderTarget(BITMAP* picture);
+
+void LockScreen();     // acquire_bitmap(CurrentScreen)
+void ReleaseScreen();  // release_bitmap(CurrentScreen)
+void ClearScreen();    // every byte 0, black

@@ -13,11 +13,11 @@ void SceneFrame(benchmark::State& state) {
   int scene = static_cast<int>(state.range(0));
   SetupScene(scene);
   RunSceneFrame();  // warm up
-  LinesIssued = LineProbe.Lines = LineProbe.Steps = 0;
+  Line3fProbe.Issued = LineProbe.Lines = LineProbe.Steps = 0;
   unsigned long long allocations = HeapAllocations();
   for (auto _ : state) RunSceneFrame();
   double frames = static_cast<double>(state.iterations());
-  state.counters["lines_issued"] = LinesIssued / frames;
+  state.counters["lines_issued"] = Line3fProbe.Issued / frames;
   state.counters["lines_drawn"] = LineProbe.Lines / frames;
   state.counters["pixel_steps"] = LineProbe.Steps / frames;
   state.counters["allocations"] = (HeapAllocations() - allocations) / frames;

@@ -10,8 +10,7 @@
 #include "render/matrix_stack.h"
 #include "render/rasteriser.h"
 
-void (*Line3fObserver)(const float* a, const float* b);
-unsigned long long LinesIssued;
+ProjectionProbe Line3fProbe;
 
 static inline void ProjectPoint(const float* p, int* out) {
   int hw = Picture.Width >> 1;
@@ -105,11 +104,11 @@ void DrawCameraSegment(CameraPoint& a, CameraPoint& b) {
 }
 
 void Line3f(float x0, float y0, float z0, float x1, float y1, float z1) {
-  if (Line3fObserver) {
+  if (Line3fProbe.Observer) {
     float a[3] = {x0, y0, z0}, b[3] = {x1, y1, z1};
     NoteLine(a, b);
   } else {
-    LinesIssued++;
+    Line3fProbe.Issued++;
   }
   CameraPoint p0, p1;
   TransformPoint(x0, y0, z0, p0);

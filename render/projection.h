@@ -17,10 +17,14 @@ void Line3f(const float* a, const float* b);                            // the w
 void Line2f(float x0, float y0, float x1, float y1);                    // z = 0 of the model space
 void Line2f(const float* a, const float* b);
 
-// Tests and benchmarks: every Line3f call reports its model-space end points
-// here before anything else happens. Null in the game.
-extern void (*Line3fObserver)(const float* a, const float* b);
-extern unsigned long long LinesIssued;  // Line3f calls since the last reset (statistics)
+// What tests, tools and benchmarks watch; the game leaves it alone.
+struct ProjectionProbe {
+  // Every Line3f call reports its model-space end points here before
+  // anything else happens. Null in the game.
+  void (*Observer)(const float* a, const float* b);
+  unsigned long long Issued;  // Line3f calls since the last reset (statistics)
+};
+extern ProjectionProbe Line3fProbe;
 
 // The stages of Line3f, for drawers whose segments share end points (the
 // polylines of text, the edges of solids): a shared point is transformed and
@@ -32,8 +36,8 @@ struct CameraPoint {
 };
 
 inline void NoteLine(const float* a, const float* b) {  // what Line3f counts and reports
-  LinesIssued++;
-  if (Line3fObserver) Line3fObserver(a, b);
+  Line3fProbe.Issued++;
+  if (Line3fProbe.Observer) Line3fProbe.Observer(a, b);
 }
 inline void TransformPoint(float x, float y, float z, CameraPoint& out) {
   Transform3f(x, y, z, out.p);

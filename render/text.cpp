@@ -64,11 +64,11 @@ void DrawObject2d(const float* list) {
     TransformPoint(previous[0], previous[1], 0.0f, points[last]);
     list += 2;
     for (int i = 1; i < n; i++) {
-      if (Line3fObserver) {
+      if (Line3fProbe.Observer) {
         const float a[3] = {previous[0], previous[1], 0.0f}, b[3] = {list[0], list[1], 0.0f};
         NoteLine(a, b);
       } else {
-        LinesIssued++;
+        Line3fProbe.Issued++;
       }
       TransformPoint(list[0], list[1], 0.0f, points[last ^ 1]);
       DrawCameraSegment(points[last], points[last ^ 1]);

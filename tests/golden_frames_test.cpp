@@ -326,7 +326,7 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
   BITMAP* PagePicture = nullptr;       // the picture areas, when a page is not 4:3
   BITMAP* ReferencePicture = nullptr;
   void TearDown() override {
-    Line3fObserver = nullptr;
+    Line3fProbe.Observer = nullptr;
     for (BITMAP** b : {&PagePicture, &ReferencePicture, &Reference}) {
       if (*b) destroy_bitmap(*b);
       *b = nullptr;
@@ -361,9 +361,9 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
     SetColour(ColourWhite);
 
     ReferenceLines.clear();
-    Line3fObserver = NoteReferenceLine;
+    Line3fProbe.Observer = NoteReferenceLine;
     scene.Draw();
-    Line3fObserver = nullptr;
+    Line3fProbe.Observer = nullptr;
     ASSERT_EQ(CurrentMatrix, &MatrixStack[0]) << scene.Name << " left the matrix stack changed";
 
     BITMAP* page = CurrentScreen;

@@ -148,7 +148,7 @@ namespace {
 
 // A solid wholly outside the view issues no lines at all, and the page is
 // exactly what drawing every line would have given: nothing. A solid that
-// reaches into the view by a hair is drawn line by line as before.
+// reaches into the view by a hair is drawn line by line, like any other.
 TEST_F(Solids, SolidsOutOfViewIssueNoLines) {
   Object3d* box = GetBuilding(BuildingBox);
   const struct {

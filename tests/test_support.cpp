@@ -42,12 +42,12 @@ static void CaptureStroke(const int* a, const int* b) {
 void StartCapture() {
   CapturedLines.clear();
   CapturedStrokes.clear();
-  Line3fObserver = CaptureLine;
+  Line3fProbe.Observer = CaptureLine;
   LineProbe.Observer = CaptureStroke;
 }
 
 void StopCapture() {
-  Line3fObserver = nullptr;
+  Line3fProbe.Observer = nullptr;
   LineProbe.Observer = nullptr;
 }
 

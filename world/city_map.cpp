@@ -171,8 +171,9 @@ bool CMap::ChooseTarget(int city) {
 void CMap::Setup(int city) {
   // The random search can only fail when every plot it reaches is empty (a
   // chance of about one in 5^48); rather than retrying for ever, fall back to
-  // any built plot, and rebuild a city that has none at all. A search that
-  // succeeds draws exactly the numbers it always did.
+  // any built plot, and rebuild a city that has none at all. The fallback
+  // draws no random numbers, so a search that succeeds leaves the sequence
+  // exactly where the plain search leaves it.
   do {
     delete Root;
     Root = new Node();

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""The layer check on copies of the real tree: the tree as it is passes, and
+an include planted from above, in the lowest and in a middle layer, fails
+with the file and line named; includes downward and within a folder pass."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+CHECK = os.path.join(SOURCE, "tools", "check_layers.py")
+LAYERS = ["core", "platform", "render", "world", "screens", "program"]
+
+
+class Layers(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="quarvex-layers-")
+        self.fresh()
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def fresh(self):
+        """The layer folders copied anew from the real tree."""
+        for layer in LAYERS:
+            shutil.rmtree(os.path.join(self.root, layer), ignore_errors=True)
+            shutil.copytree(os.path.join(SOURCE, layer), os.path.join(self.root, layer))
+
+    def check(self):
+        run = subprocess.run([sys.executable, CHECK, self.root], capture_output=True, text=True)
+        return run.returncode, run.stdout
+
+    def plant(self, path, line):
+        with open(os.path.join(self.root, path), "a", encoding="utf-8") as source:
+            source.write(line + "\n")
+        with open(os.path.join(self.root, path), encoding="utf-8") as source:
+            return sum(1 for _ in source)
+
+    def test_the_tree_as_it_is_passes(self):
+        code, out = self.check()
+        self.assertEqual(code, 0, out)
+        self.assertIn("0 upward includes", out)
+
+    def test_an_upward_include_fails_and_is_named(self):
+        cases = [
+            ("core/random.cpp", '#include "program/main_loop.h"'),
+            ("render/rasteriser.cpp", '#include "platform/pages.h"\n#include "screens/content.h"'),
+            ("platform/pages.h", '#  include "render/target.h"'),
+        ]
+        for path, include in cases:
+            with self.subTest(path=path):
+                self.fresh()
+                line = self.plant(path, include)
+                code, out = self.check()
+                self.assertEqual(code, 1, out)
+                upward = include.splitlines()[-1].split('"')[1]
+                self.assertIn("%s:%d: includes %s from above" % (path, line, upward), out)
+                self.assertIn("1 upward includes", out, "the downward include beside it is not counted")
+
+    def test_includes_downward_and_within_a_folder_pass(self):
+        self.plant("program/main.cpp", '#include "core/keys.h"')
+        self.plant("world/buildings.cpp", '#include "world/object3d.h"\n#include "render/colour.h"')
+        code, out = self.check()
+        self.assertEqual(code, 0, out)
+
+    def test_a_missing_layer_is_an_error_not_a_pass(self):
+        shutil.rmtree(os.path.join(self.root, "screens"))
+        code, out = self.check()
+        self.assertEqual(code, 2, out)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

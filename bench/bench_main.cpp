@@ -13,13 +13,13 @@
 #include <map>
 #include <string>
 
-#include "render/target.h"
-#include "program/display.h"
 #include "bench/alloc_counter.h"
 #include "bench/scenes.h"
 #include "bench/segments.h"
+#include "program/display.h"
 #include "render/colour.h"
 #include "render/rasteriser.h"
+#include "render/target.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bench/segments.h"
 #include "core/frame_counter.h"
-#include "render/target.h"
 #include "program/display.h"
 #include "program/main_loop.h"
-#include "bench/segments.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
 #include "render/rasteriser.h"
+#include "render/target.h"
 
 namespace {
 

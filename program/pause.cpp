@@ -2,26 +2,36 @@
 
 #include <allegro.h>
 
-#include "core/keys.h"
+#include <atomic>
 
-#include "screens/content_stack.h"
-#include "program/display_mode.h"
-#include "platform/x_server.h"
+#include "core/keys.h"
 #include "platform/sound.h"
+#include "platform/x_server.h"
+#include "program/display_mode.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
+#include "screens/content_stack.h"
 #include "screens/game_state.h"
 
 PauseState Pause;
-std::atomic<int> FocusLost{0};
-static std::atomic<int> FocusGrace{0};  // a mode change's window has not had the keyboard yet
+
+// Focus changes as the library reports them, counted by whichever thread
+// reads the X events (the library's, or the main loop while that thread is
+// parked, never both at once). The main thread only reads them.
+static std::atomic<unsigned int> FocusLosses{0};
+static std::atomic<unsigned int> FocusGains{0};
+// Written by the main thread only: after a mode change, until the new window
+// first has the keyboard (FocusGains moves on from GraceGains), a loss is
+// the mode change's own and is not counted.
+static std::atomic<bool> GraceActive{false};
+static std::atomic<unsigned int> GraceGains{0};
 
 void ResetPause() {
   Pause = {};
   Pause.PauseKeyWas = key[KEY_PAUSE] != 0;  // a latch left on from before is not a press
-  FocusLost.store(0);
-  FocusGrace.store(0);
+  GraceActive.store(false);
+  Pause.LossesSeen = FocusLosses.load();
 }
 
 static void PauseGame() {
@@ -52,7 +62,10 @@ void PauseStep() {
   // focus changes of its own keyboard grab in full screen, where the game
   // holds the keyboard whatever has the focus, and those of a mode change
   // closing the old window, after which the focus is nobody's for a moment.
-  bool lost = FocusLost.exchange(0) != 0 && !DisplayMode.FullScreen && XServer.FocusWithAnotherWindow();
+  const unsigned int losses = FocusLosses.load();
+  bool reported = losses != Pause.LossesSeen;
+  Pause.LossesSeen = losses;
+  bool lost = reported && !DisplayMode.FullScreen && XServer.FocusWithAnotherWindow();
   if ((lost || Pause.PadPulled) && inGame) PauseGame();  // stays paused until P
   Pause.PadPulled = false;
 
@@ -106,16 +119,18 @@ void DrawPause() {
 // Both run on whichever thread reads the X events: the library's, or the
 // main loop while the library's threads are parked.
 void OnFocusLost() {
-  if (FocusGrace.load() == 0) FocusLost.store(1);
+  bool grace = GraceActive.load() && FocusGains.load() == GraceGains.load();
+  if (!grace) FocusLosses.fetch_add(1);
 }
 
-void OnFocusIn() { FocusGrace.store(0); }
+void OnFocusIn() { FocusGains.fetch_add(1); }
 
 void OnPadPulled() { Pause.PadPulled = true; }
 
 void DisplayModeChanged() {
-  FocusGrace.store(1);
-  FocusLost.store(0);
+  GraceGains.store(FocusGains.load());
+  GraceActive.store(true);
+  Pause.LossesSeen = FocusLosses.load();  // whatever the old window lost is forgotten
   Pause.RedrawWanted = true;  // the new pages start black
   WatchFocus();
 }

@@ -4,7 +4,6 @@
 // screens; with their keys untouched and the window focused they change
 // nothing at all.
 #pragma once
-#include <atomic>
 
 struct PauseState {
   bool Paused;        // no Update, frozen counters, the picture with an overlay
@@ -14,12 +13,10 @@ struct PauseState {
   bool PauseKeyWas;   // the Pause key's last state: a latch, each change a press
   int NoticeLeft;     // iterations the sound notice still shows
   bool RedrawWanted;  // the frozen frame must be drawn again
+  unsigned int LossesSeen;  // focus losses already taken into account
 };
 extern PauseState Pause;
 
-// Set by whichever thread reads the X events (the library's, or the main
-// loop while the library's threads are parked); taken by PauseStep.
-extern std::atomic<int> FocusLost;
 constexpr int NoticeFrames = 50;  // how long "Sound off" / "Sound on" shows
 
 // One iteration's comfort keys, after the stack has settled: P or Pause
@@ -45,6 +42,8 @@ void WatchFocus();
 // the new window first has the keyboard, however long the window manager
 // takes to give it.
 void DisplayModeChanged();
-void OnFocusLost();  // what the library calls (also the tests)
-void OnPadPulled();  // a pad in use was pulled out: a game pauses, as on a focus loss
+// What the library calls on whichever thread reads the X events (also the
+// tests): they only count.
+void OnFocusLost();
 void OnFocusIn();
+void OnPadPulled();  // a pad in use was pulled out: a game pauses, as on a focus loss

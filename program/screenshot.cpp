@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "render/target.h"
 #include "platform/file_write.h"
 #include "platform/memory_file.h"
 #include "render/colour.h"
+#include "render/target.h"
 
 std::string ScreenshotExecutable;
 

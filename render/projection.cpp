@@ -6,9 +6,9 @@
 
 #include <allegro.h>
 
-#include "render/target.h"
 #include "render/matrix_stack.h"
 #include "render/rasteriser.h"
+#include "render/target.h"
 
 ProjectionProbe Line3fProbe;
 

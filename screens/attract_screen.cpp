@@ -5,11 +5,11 @@
 #include <allegro.h>
 
 #include "core/keys.h"
-#include "screens/content_stack.h"
 #include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
+#include "screens/content_stack.h"
 #include "screens/controls_screen.h"
 #include "screens/game_screen.h"
 #include "screens/game_state.h"

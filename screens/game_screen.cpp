@@ -1,10 +1,10 @@
 #include "screens/game_screen.h"
 
-#include "screens/content_stack.h"
 #include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
+#include "screens/content_stack.h"
 #include "screens/game_state.h"
 #include "screens/level_intro_screen.h"
 #include "world/background.h"

@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "core/keys.h"
-#include "screens/content_stack.h"
 #include "platform/gamepad.h"
 #include "platform/sound.h"
 #include "render/matrix_stack.h"
+#include "screens/content_stack.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_state.h"
 #include "screens/hud.h"

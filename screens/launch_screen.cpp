@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "core/keys.h"
-#include "screens/content_stack.h"
 #include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
+#include "screens/content_stack.h"
 #include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/hud.h"

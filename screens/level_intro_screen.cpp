@@ -3,10 +3,10 @@
 #include <allegro.h>
 
 #include "core/keys.h"
-#include "screens/content_stack.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
+#include "screens/content_stack.h"
 #include "screens/game_state.h"
 #include "screens/launch_screen.h"
 #include "world/background.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "screens/content_stack.h"
 #include "program/input.h"
 #include "program/main_loop.h"
+#include "screens/content_stack.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -13,17 +13,17 @@
 
 #include "core/frame_counter.h"
 #include "platform/pages.h"
-#include "render/target.h"
-#include "screens/content_stack.h"
-#include "program/display.h"
+#include "platform/video.h"
 #include "platform/x_server.h"
+#include "program/display.h"
 #include "program/input.h"
 #include "program/main_loop.h"
 #include "program/screenshot.h"
-#include "platform/video.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
+#include "render/target.h"
+#include "screens/content_stack.h"
 #include "tests/test_support.h"
 
 namespace {

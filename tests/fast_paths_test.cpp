@@ -8,12 +8,12 @@
 #include <random>
 
 #include "core/frame_counter.h"
-#include "render/target.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
+#include "render/target.h"
 #include "render/text.h"
 #include "tests/reference_projection.h"
 #include "tests/test_support.h"

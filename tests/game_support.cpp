@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/keys.h"
 #include "core/frame_counter.h"
+#include "core/keys.h"
+#include "platform/sound.h"
 #include "program/display.h"
 #include "program/main_loop.h"
-#include "platform/sound.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"
 #include "screens/game_state.h"

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "core/keys.h"
-#include "program/input.h"
-#include "program/pause.h"
 #include "platform/gamepad.h"
-#include "program/main_loop.h"
 #include "platform/sound.h"
 #include "platform/x_server.h"
+#include "program/input.h"
+#include "program/main_loop.h"
+#include "program/pause.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"
 #include "screens/game_screen.h"

@@ -21,17 +21,17 @@
 #include <string>
 #include <vector>
 
-#include "core/keys.h"
 #include "core/frame_counter.h"
+#include "core/keys.h"
 #include "platform/pages.h"
-#include "render/target.h"
-#include "program/pause.h"
+#include "platform/sound.h"
 #include "program/display.h"
 #include "program/main_loop.h"
-#include "platform/sound.h"
+#include "program/pause.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
+#include "render/target.h"
 #include "render/text.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"

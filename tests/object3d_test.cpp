@@ -5,11 +5,11 @@
 #include <cstring>
 #include <set>
 
-#include "render/target.h"
 #include "program/display.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
+#include "render/target.h"
 #include "tests/test_support.h"
 #include "world/buildings.h"
 #include "world/object3d.h"

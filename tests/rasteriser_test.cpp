@@ -6,11 +6,11 @@
 #include <random>
 
 #include "core/frame_counter.h"
-#include "render/target.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "render/colour.h"
 #include "render/rasteriser.h"
+#include "render/target.h"
 #include "tests/reference_rasteriser.h"
 #include "tests/test_support.h"
 

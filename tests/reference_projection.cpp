@@ -2,8 +2,8 @@
 
 #include <allegro.h>
 
-#include "render/target.h"
 #include "render/matrix_stack.h"
+#include "render/target.h"
 #include "tests/reference_rasteriser.h"
 
 namespace {

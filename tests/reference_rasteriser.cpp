@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "core/frame_counter.h"
-#include "render/target.h"
 #include "program/main_loop.h"
 #include "render/colour.h"
+#include "render/target.h"
 
 namespace {
 

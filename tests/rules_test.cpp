@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/keys.h"
-#include "program/main_loop.h"
 #include "platform/sound.h"
+#include "program/main_loop.h"
 #include "screens/attract_screen.h"
 #include "screens/game_screen.h"
 #include "screens/game_state.h"

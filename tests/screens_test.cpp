@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "core/keys.h"
-#include "program/main_loop.h"
 #include "platform/sound.h"
+#include "program/main_loop.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"

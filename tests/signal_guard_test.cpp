@@ -12,8 +12,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "program/main_loop.h"
 #include "platform/signal_guard.h"
+#include "program/main_loop.h"
 
 namespace {
 

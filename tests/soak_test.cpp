@@ -19,10 +19,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "render/target.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "render/matrix_stack.h"
+#include "render/target.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"
 #include "screens/game_over_screen.h"

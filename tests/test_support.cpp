@@ -9,15 +9,15 @@
 #include <iterator>
 
 #include "core/frame_counter.h"
-#include "render/target.h"
 #include "core/keys.h"
+#include "platform/sound.h"
 #include "program/display.h"
 #include "program/main_loop.h"
-#include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
 #include "render/rasteriser.h"
+#include "render/target.h"
 #include "world/buildings.h"
 #include "world/city_map.h"
 

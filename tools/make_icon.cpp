@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "render/target.h"
 #include "program/display.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/rasteriser.h"
+#include "render/target.h"
 #include "screens/attract_screen.h"
 #include "world/object3d.h"
 

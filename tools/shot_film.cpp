@@ -14,13 +14,13 @@
 #include <string>
 
 #include "core/frame_counter.h"
-#include "render/target.h"
-#include "screens/content_stack.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
+#include "render/target.h"
 #include "screens/attract_screen.h"
+#include "screens/content_stack.h"
 #include "screens/game_screen.h"
 #include "screens/game_state.h"
 #include "screens/guide_screen.h"

@@ -1,15 +1,16 @@
 #include "platform/file_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <vector>
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -18,36 +19,69 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-static mode_t CurrentUmask() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return mask;
+std::string FileBehind(const char* path, std::string* why) {
+  struct stat st;
+  if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* target = realpath(path, nullptr);
+  if (!target) {
+    if (why) *why = std::string(path) + " is a link to nothing";
+    return "";
+  }
+  std::string resolved = target;
+  free(target);
+  return resolved;
 }
 
 static const char TempPrefix[] = ".quarvex-";
-static const size_t TempSuffixLength = 6;  // what mkstemp puts for XXXXXX
+static const size_t TempSuffixLength = 6;
 static const int StaleSeconds = 60;
+static const char SuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// Six letters that differ from call to call and from process to process;
+// O_EXCL, not these, is what makes the name ours.
+static std::string Suffix(unsigned int attempt) {
+  static unsigned int calls;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  unsigned long long n = static_cast<unsigned long long>(now.tv_nsec) * 2654435761u ^
+                         (static_cast<unsigned long long>(++calls) << 20) ^ (attempt * 40503u) ^
+                         static_cast<unsigned long long>(getpid()) << 32;
+  std::string suffix;
+  for (size_t i = 0; i < TempSuffixLength; i++) {
+    suffix += SuffixLetters[n % (sizeof SuffixLetters - 1)];
+    n /= sizeof SuffixLetters - 1;
+  }
+  return suffix;
+}
 
 bool WriteTempBeside(const std::string& finalPath, const char* kind, const void* data, size_t size,
                      unsigned int mode, bool durable, std::string& tempPath) {
-  std::string pattern = FolderOf(finalPath) + "/" + TempPrefix + kind + "-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());  // O_CREAT | O_EXCL: a new file of ours, never a link
+  const std::string stem =
+      FolderOf(finalPath) + "/" + TempPrefix + kind + "-" + std::to_string(static_cast<long>(getpid())) + "-";
+  int fd = -1;
+  for (unsigned int attempt = 0; fd < 0 && attempt < 100; attempt++) {
+    tempPath = stem + Suffix(attempt);
+    // A new file of ours, never a link; the kernel takes the umask off mode.
+    fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0 && errno != EEXIST) return false;
+  }
   if (fd < 0) return false;
-  tempPath = name.data();
-  bool ok = fchmod(fd, static_cast<mode_t>(mode) & ~CurrentUmask()) == 0;
   const char* bytes = static_cast<const char*>(data);
   size_t done = 0;
+  bool ok = true;
   while (ok && done < size) {
     ssize_t n = write(fd, bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     ok = n > 0;
     if (ok) done += static_cast<size_t>(n);
   }
-  if (durable) ok = ok && fsync(fd) == 0;
+  if (ok && durable) ok = fsync(fd) == 0;
   int error = errno;
-  ok = (close(fd) == 0) && ok;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
     unlink(tempPath.c_str());
     errno = error;  // the reason, for the caller's message
@@ -55,11 +89,26 @@ bool WriteTempBeside(const std::string& finalPath, const char* kind, const void*
   return ok;
 }
 
-// Whether name is ".quarvex-" + kind + "-" + six characters, or with kind
-// empty the bare ".quarvex-" + six characters.
-static bool TempOfKind(const char* name, const std::string& kind) {
-  std::string prefix = std::string(TempPrefix) + (kind.empty() ? "" : kind + "-");
-  return strncmp(name, prefix.c_str(), prefix.size()) == 0 && strlen(name) == prefix.size() + TempSuffixLength;
+// What follows ".quarvex-" in one of our names: a kind, "-", then either
+// "<pid>-" and six letters or (earlier versions) six letters alone; or,
+// earliest, six letters with no kind. Sets pid to the writer's, or 0 when
+// the name carries none.
+static bool OurTemp(const char* name, long& pid) {
+  pid = 0;
+  if (strncmp(name, TempPrefix, sizeof TempPrefix - 1) != 0) return false;
+  const char* rest = name + sizeof TempPrefix - 1;
+  if (strlen(rest) == TempSuffixLength && !strchr(rest, '-')) return true;  // the bare form
+  const char* dash = strchr(rest, '-');
+  if (!dash || dash == rest) return false;
+  for (const char* k = rest; k < dash; k++)
+    if (*k < 'a' || *k > 'z') return false;
+  const char* tail = dash + 1;
+  if (strlen(tail) == TempSuffixLength && !strchr(tail, '-')) return true;
+  char* end = nullptr;
+  long written = strtol(tail, &end, 10);
+  if (end == tail || *end != '-' || written <= 0 || strlen(end + 1) != TempSuffixLength) return false;
+  pid = written;
+  return true;
 }
 
 void RemoveStaleTemps(const std::string& folder) {
@@ -68,12 +117,13 @@ void RemoveStaleTemps(const std::string& folder) {
   time_t now = time(nullptr);
   while (dirent* entry = readdir(dir)) {
     const char* name = entry->d_name;
-    bool state = TempOfKind(name, "state");
-    if (!state && !TempOfKind(name, "shot") && !TempOfKind(name, "")) continue;
+    long pid = 0;
+    if (!OurTemp(name, pid)) continue;
     struct stat st;
     if (fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
-    if (state || now - st.st_mtime >= StaleSeconds) unlinkat(dirfd(dir), name, 0);
+    bool writerGone = pid > 0 && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (writerGone || now - st.st_mtime >= StaleSeconds) unlinkat(dirfd(dir), name, 0);
   }
   closedir(dir);
 }

@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -31,43 +32,60 @@ static unsigned int LittleEndian32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<unsigned int>(p[3]) << 24);
 }
 
-bool WavChunksFit(const unsigned char* data, size_t size) {
-  if (size < 12 || memcmp(data, "RIFF", 4) != 0 || memcmp(data + 8, "WAVE", 4) != 0) return false;
+const char* WavChunksProblem(const unsigned char* data, size_t size) {
+  if (size < 12 || memcmp(data, "RIFF", 4) != 0 || memcmp(data + 8, "WAVE", 4) != 0) return "not a RIFF WAVE file";
   // The loader reads chunk after chunk to the end of the file, and sizes
   // the sample by what the data chunk claims: every chunk must be there.
+  // A chunk of odd length is followed by a pad byte, which a writer may
+  // leave off the last chunk of a file.
   size_t at = 12;
   bool seenFormat = false, seenData = false;
   while (size - at >= 4) {
-    if (size - at < 8) return false;  // an id without its length
+    if (size - at < 8) return "a chunk's name without its length";
     unsigned int length = LittleEndian32(data + at + 4);
-    if (length > size - at - 8) return false;
+    if (length > size - at - 8) return "a chunk longer than the file";
     if (memcmp(data + at, "fmt ", 4) == 0) {
-      if (length < 16) return false;
+      if (length < 16) return "a format chunk too short";
       seenFormat = true;
     } else if (memcmp(data + at, "data", 4) == 0) {
-      if (!seenFormat || seenData) return false;
+      if (!seenFormat) return "sound data before its format";
+      if (seenData) return "two data chunks";
       seenData = true;
     }
     at += 8 + length;
+    if ((length & 1) && at < size) at++;
   }
-  return seenData;
+  return seenData ? nullptr : "no sound data";
 }
+
+bool WavChunksFit(const unsigned char* data, size_t size) { return WavChunksProblem(data, size) == nullptr; }
 
 // A sample with no frames (an empty data chunk, or one byte of a 16-bit
 // sample) would make the mixer read past its buffer: it counts as missing.
+// A sample that is there but cannot be used is said why, once, at start-up;
+// a missing one is silence without a word, as sound is optional.
 static SAMPLE* LoadSample(const char* path) {
   std::vector<unsigned char> bytes;
   int error = 0;
-  if (ReadRegularFile(path, MaxSampleBytes, false, bytes, error) != FileRead ||
-      !WavChunksFit(bytes.data(), bytes.size()))
+  ReadFileStatus status = ReadRegularFile(path, MaxSampleBytes, false, bytes, error);
+  if (status == FileMissing) return nullptr;
+  if (status != FileRead) {
+    fprintf(stderr, "quarvex: %s; that sound stays silent\n", ReadFailure(path, status, error).c_str());
     return nullptr;
+  }
+  if (const char* problem = WavChunksProblem(bytes.data(), bytes.size())) {
+    fprintf(stderr, "quarvex: %s is not used (%s); that sound stays silent\n", path, problem);
+    return nullptr;
+  }
   MemoryBuffer buffer = {std::move(bytes), 0};
   PACKFILE* f = OpenMemoryFile(buffer);
   if (!f) return nullptr;
   SAMPLE* sample = load_wav_pf(f);
   pack_fclose(f);
-  if (sample && sample->len == 0) {
-    destroy_sample(sample);
+  if (!sample || sample->len == 0) {
+    fprintf(stderr, "quarvex: %s is not used (%s); that sound stays silent\n", path,
+            sample ? "no sound in it" : "a kind of WAV the game cannot play");
+    if (sample) destroy_sample(sample);
     sample = nullptr;
   }
   return sample;

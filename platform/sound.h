@@ -31,7 +31,9 @@ extern const SampleCalls LibrarySamples;  // what Samples starts as
 // Whether a WAV file's bytes hold a RIFF/WAVE header whose every chunk lies
 // within them, with one data chunk after the format: the loader trusts the
 // lengths it reads and would allocate whatever a header claims.
+// WavChunksProblem says what is wrong, or null when they fit.
 bool WavChunksFit(const unsigned char* data, size_t size);
+const char* WavChunksProblem(const unsigned char* data, size_t size);
 
 // The folder the samples are read from: "sound" in the working folder when
 // it is a folder (or a link to one), otherwise the installed samples that

@@ -91,7 +91,7 @@ bool HandleDisplayKeys(bool f2Pressed, bool enterPressed) {
   if (!f2Acted && !enterPressed) return true;
   if (!f2Acted) {
     if (DisplayMode.DesktopFullScreen)
-      DisplayMode.DesktopFullScreen = false;  // Enter leaves the desktop full screen for the window
+      DisplayMode.DesktopFullScreen = DisplayMode.Chosen.DesktopFullScreen = false;  // back to the window
     else
       DisplayMode.FullScreen = !DisplayMode.FullScreen;
   }
@@ -100,14 +100,14 @@ bool HandleDisplayKeys(bool f2Pressed, bool enterPressed) {
 
 bool HandleSizeKeys(bool f3Pressed, bool f11Pressed) {
   if (f11Pressed) {
-    DisplayMode.DesktopFullScreen = !DisplayMode.DesktopFullScreen;
+    DisplayMode.DesktopFullScreen = DisplayMode.Chosen.DesktopFullScreen = !DisplayMode.DesktopFullScreen;
     if (DisplayMode.DesktopFullScreen) DisplayMode.FullScreen = false;  // leaving it later gives the window
     return ChangeMode();
   }
   if (f3Pressed && !DisplayMode.FullScreen && !DisplayMode.DesktopFullScreen) {
     int steps = WindowStepsThatFit();
     if (steps < 2) return true;
-    DisplayMode.WindowStep = (DisplayMode.WindowStep + 1) % steps;
+    DisplayMode.WindowStep = DisplayMode.Chosen.WindowStep = (DisplayMode.WindowStep + 1) % steps;
     return ChangeMode();
   }
   return true;

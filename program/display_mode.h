@@ -3,11 +3,21 @@
 // Only program/display.cpp changes them while the game runs.
 #pragma once
 
+// What the player asked for beyond the flags, kept in "quarvex.cfg". Only
+// their keys (F3, F11, Enter leaving the desktop full screen) change it; a
+// desktop too small for the chosen window, or one that refuses full screen,
+// changes only the mode actually set.
+struct Settings {
+  bool DesktopFullScreen;
+  int WindowStep;  // 0 .. WindowSteps - 1
+};
+
 struct DisplayModeState {
   bool FullScreen;         // the flags, kept for the whole run and saved in "state.dat"
   bool HighResolution;     // 1024 x 768 when also full screen; no effect in a window
-  bool DesktopFullScreen;  // F11: full screen at the desktop's own size, no mode switch
-  int WindowStep;          // F3: the window is 640 x 480 times 1, 1.5, 2, 2.5 ...
+  bool DesktopFullScreen;  // F11: full screen at the desktop's own size, no mode switch (as set)
+  int WindowStep;          // F3: the window is 640 x 480 times 1, 1.5, 2, 2.5 ... (as set)
+  Settings Chosen;         // what the player asked for, which the two above follow where they can
   bool NoModeReported;     // the run failed: it ends with a non-zero status
 };
 extern DisplayModeState DisplayMode;

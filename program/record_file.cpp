@@ -48,21 +48,6 @@ StateFileStatus ReadStateFile(const char* path, SavedState& state, std::string* 
   return StateFileRead;
 }
 
-// The file that holds the record: path itself, or the target of the link
-// that path is. Empty when path is a link to nothing.
-static std::string RecordFile(const char* path, std::string* why) {
-  struct stat st;
-  if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* target = realpath(path, nullptr);
-  if (!target) {
-    Say(why, std::string(path) + " is a link to nothing");
-    return "";
-  }
-  std::string resolved = target;
-  free(target);
-  return resolved;
-}
-
 static void RecordBytes(const SavedState& state, unsigned char bytes[StateFileBytes]) {
   bytes[0] = static_cast<unsigned char>((state.HighResolution ? 2 : 0) + (state.FullScreen ? 1 : 0));
   unsigned int value = static_cast<unsigned int>(state.HighRound);
@@ -111,11 +96,13 @@ static bool PutRecord(const std::string& file, SavedState& state, bool keepHighe
 }
 
 bool WriteStateFile(const char* path, const SavedState& state, std::string* why) {
-  std::string file = RecordFile(path, why);
+  std::string file = FileBehind(path, why);
   if (file.empty()) return false;
   SavedState copy = state;
   return PutRecord(file, copy, false, why);
 }
+
+std::string RecordLockPath(const char* path) { return FolderOf(path) + "/.quarvex-state.lock"; }
 
 static int FcntlSetLock(int fd, struct flock* lock) { return fcntl(fd, F_SETLK, lock); }
 const RecordCalls SystemRecordCalls = {FcntlSetLock, nullptr};
@@ -127,10 +114,11 @@ static long long MonotonicMs() {
   return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// The lock file beside the record, locked; -1 with the reason in note when
-// it cannot be had within StateLockWaitMs.
-static int LockRecord(const std::string& file, std::string& note) {
-  std::string lockPath = file + ".lock";
+// The lock file in the game's own folder, beside the record's name (never
+// beside a link's target, which may be anybody's folder), locked; -1 with
+// the reason in note when it cannot be had within StateLockWaitMs.
+static int LockRecord(const char* path, std::string& note) {
+  std::string lockPath = RecordLockPath(path);
   int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     note = "cannot open " + lockPath + " (" + strerror(errno) + ")";
@@ -163,13 +151,13 @@ static int LockRecord(const std::string& file, std::string& note) {
 }
 
 bool SaveStateFile(const char* path, SavedState& state, std::string* why) {
-  std::string file = RecordFile(path, why);
+  std::string file = FileBehind(path, why);
   if (file.empty()) return false;
   // Two copies quitting at once take turns: each reads, merges and writes
   // while holding the lock.
   std::string note;
-  int lock = LockRecord(file, note);
-  if (lock >= 0) RemoveStaleTemps(FolderOf(file));  // no other save is under way
+  int lock = LockRecord(path, note);
+  RemoveStaleTemps(FolderOf(path));
   SavedState onDisk = {false, false, INT_MIN};
   bool saved = false;
   switch (ReadStateFile(file.c_str(), onDisk, why)) {

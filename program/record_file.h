@@ -36,7 +36,11 @@ constexpr int StateFileBytes = 5;
 // False when nothing was saved.
 bool WriteStateFile(const char* path, const SavedState& state, std::string* why = nullptr);
 
-// The save at shut-down. Takes a lock on "<record>.lock" beside the record,
+// The lock two copies saving at once take turns on: ".quarvex-state.lock" in
+// the folder of path itself, whatever path links to.
+std::string RecordLockPath(const char* path);
+
+// The save at shut-down. Takes the record's lock (RecordLockPath),
 // waiting at most StateLockWaitMs for another copy's save, reads what is on
 // disk now, keeps the higher HighRound (written back into state) and writes;
 // just before the new file is moved into place the record on disk is read

@@ -1,21 +1,29 @@
 // "quarvex.cfg" beside "state.dat": what the player chose beyond the two
 // display flags, the window's size (F3) and the desktop full screen (F11).
-// Read and written with the library's own configuration functions. Without
-// the file the game starts with the usual window, and the file is only made
-// once something differs from that. Bad contents are reported and ignored,
-// and the file is replaced whole, never left half written.
+// Read with the library's own configuration parser; written as text through
+// the game's safe writer. Without the file the game starts with the usual
+// window, and the file is only made once something differs from that. The
+// player's own text is theirs: a save changes only the values that changed
+// and keeps every comment, section, unknown key, line ending and byte order
+// mark; a file that could not be read or understood, or that the player made
+// read-only, is never replaced.
 #pragma once
 #include <string>
 
-struct Settings {
-  bool DesktopFullScreen;
-  int WindowStep;  // 0 .. WindowSteps - 1
-};
+#include "program/display_mode.h"
+
 constexpr Settings UsualSettings = {false, 0};
 
 // What the file says: UsualSettings when it is missing, and also, returning
 // false with the reason in why, when it is there but cannot be used.
 bool ReadSettings(const char* path, Settings& settings, std::string* why = nullptr);
-// Writes them, through a private file moved into place; nothing when the
-// file is missing and they are the usual ones. False, with why, on failure.
+
+// Saves settings when they differ from what the file says now (or from the
+// usual ones, with no file): through a private file moved into place, over
+// the target of a link, keeping the link. True when the file says settings
+// afterwards; false, with why, when they were not saved.
 bool SaveSettings(const char* path, const Settings& settings, std::string* why = nullptr);
+
+// The text a save writes: text with the two values set, everything else
+// kept (exposed for the tests).
+std::string SettingsText(const std::string& text, const Settings& settings);

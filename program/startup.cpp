@@ -39,11 +39,13 @@ extern "C" void* allegro_icon;
 static const char* const StateFileName = "state.dat";
 static const char* const SettingsFileName = "quarvex.cfg";
 
-// The save runs once, from the end of shut-down or, if the display is lost,
-// from whichever thread noticed; a second caller waits for the first.
+// The save of everything kept between runs, the record with the flags and
+// the settings, runs once on every way out: from the end of shut-down or,
+// if the display is lost, from whichever thread noticed. The first caller
+// saves (the compare-and-swap picks it); a second one waits for it.
 static std::atomic<int> SaveStage{0};  // 0 not yet, 1 under way, 2 done
 
-static void SaveState(SavedState state) {
+static void SaveAll(SavedState state, Settings settings) {
   int notYet = 0;
   if (!SaveStage.compare_exchange_strong(notYet, 1)) {
     while (SaveStage.load() != 2) usleep(1000);
@@ -54,23 +56,30 @@ static void SaveState(SavedState state) {
     fprintf(stderr, "quarvex: %s was not saved: %s\n", StateFileName, why.c_str());
   else if (!why.empty())
     fprintf(stderr, "quarvex: %s\n", why.c_str());
+  why.clear();
+  if (!SaveSettings(SettingsFileName, settings, &why))
+    fprintf(stderr, "quarvex: %s was not saved: %s\n", SettingsFileName, why.c_str());
   SaveStage.store(2);
 }
 
 // What a save on a lost display needs, published by the main thread after
 // every iteration: that path runs on the library's thread and reads nothing
 // else. The city reached counts, exactly as when Escape leaves the game.
-static std::atomic<int> PublishedFlags{0};  // bit 0 full screen, bit 1 high resolution
+static std::atomic<int> PublishedFlags{0};  // bits: 0 full screen, 1 high resolution, 2 desktop full screen chosen
+static std::atomic<int> PublishedWindowStep{0};
 static std::atomic<int> PublishedRecord{1};
 
 static void PublishSaveState() {
-  PublishedFlags.store((DisplayMode.FullScreen ? 1 : 0) | (DisplayMode.HighResolution ? 2 : 0));
+  PublishedFlags.store((DisplayMode.FullScreen ? 1 : 0) | (DisplayMode.HighResolution ? 2 : 0) |
+                       (DisplayMode.Chosen.DesktopFullScreen ? 4 : 0));
+  PublishedWindowStep.store(DisplayMode.Chosen.WindowStep);
   PublishedRecord.store(RecordWithGameInProgress());
 }
 
 static void SaveOnDisplayLoss() {
   int flags = PublishedFlags.load();
-  SaveState({(flags & 1) != 0, (flags & 2) != 0, PublishedRecord.load()});
+  SaveAll({(flags & 1) != 0, (flags & 2) != 0, PublishedRecord.load()},
+          {(flags & 4) != 0, PublishedWindowStep.load()});
 }
 
 int RunQuarvex() {
@@ -111,6 +120,7 @@ int RunQuarvex() {
   Settings settings;
   if (!ReadSettings(SettingsFileName, settings, &why))
     fprintf(stderr, "quarvex: %s; starting with the usual window\n", why.c_str());
+  DisplayMode.Chosen = settings;
   DisplayMode.DesktopFullScreen = settings.DesktopFullScreen;
   DisplayMode.WindowStep = settings.WindowStep;
   PublishSaveState();
@@ -153,10 +163,7 @@ int RunQuarvex() {
   ShutdownBuildings();
   ShutdownSound();
   ShutdownScreen();
-  SaveState({DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound});
-  settings = {DisplayMode.DesktopFullScreen, DisplayMode.WindowStep};
-  if (!SaveSettings(SettingsFileName, settings, &why))
-    fprintf(stderr, "quarvex: %s was not saved: %s\n", SettingsFileName, why.c_str());
+  SaveAll({DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound}, DisplayMode.Chosen);
   // No mode at all is a failed run, after its message; anything else ends well.
   return DisplayMode.NoModeReported ? 1 : 0;
 }

@@ -272,11 +272,13 @@ class Sizes : public Display {
     DesktopH = 1080;
     DisplayMode.FullScreen = DisplayMode.HighResolution = DisplayMode.DesktopFullScreen = false;
     DisplayMode.WindowStep = 0;
+    DisplayMode.Chosen = {false, 0};
   }
   void TearDown() override {
     Video.DesktopSize = LibraryVideo.DesktopSize;
     DisplayMode.DesktopFullScreen = false;
     DisplayMode.WindowStep = 0;
+    DisplayMode.Chosen = {false, 0};
     DisplayMode.FullScreen = DisplayMode.HighResolution = false;
     Display::TearDown();
   }
@@ -368,6 +370,48 @@ TEST_F(Sizes, NoDesktopSizeMeansTheUsualModes) {
   DesktopW = 2560;
   DesktopH = 1440;
   EXPECT_EQ(WindowStepsThatFit(), 4);
+}
+
+// What the player chose is kept apart from what this desktop allows: a
+// saved window too big for the desktop opens the largest size that fits, and
+// a desktop that refuses full screen gives the window, and neither changes
+// what is saved. Only the player's keys change that.
+TEST_F(Sizes, ADesktopThatAllowsLessLeavesTheChoiceAsItWas) {
+  const struct {
+    int desktopW, desktopH;
+    int refused;
+    Settings chosen;
+    int openedW, step;
+  } cases[] = {
+      {1920, 1080, 0, {false, 3}, 1280, 2},  // 1600 x 1200 does not fit: the largest that does
+      {1366, 768, 0, {false, 3}, 640, 0},    // only 640 x 480 fits a laptop's screen
+      {1920, 1080, 1, {true, 1}, 960, 1},    // full screen refused: the chosen window
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    DesktopW = c.desktopW;
+    DesktopH = c.desktopH;
+    RefusedModes = c.refused;
+    DisplayMode.Chosen = c.chosen;
+    DisplayMode.DesktopFullScreen = c.chosen.DesktopFullScreen;
+    DisplayMode.WindowStep = c.chosen.WindowStep;
+    ASSERT_TRUE(SetModeFromFlags()) << c.desktopW;
+    EXPECT_EQ(Requests.back().width, c.openedW) << c.desktopW;
+    EXPECT_FALSE(DisplayMode.DesktopFullScreen) << c.desktopW;
+    EXPECT_EQ(DisplayMode.WindowStep, c.step) << c.desktopW;
+    EXPECT_EQ(DisplayMode.Chosen.DesktopFullScreen, c.chosen.DesktopFullScreen) << c.desktopW << ": the choice kept";
+    EXPECT_EQ(DisplayMode.Chosen.WindowStep, c.chosen.WindowStep) << c.desktopW << ": the choice kept";
+  }
+  // The keys are the player's choice.
+  SetUp();
+  ASSERT_TRUE(SetModeFromFlags());
+  Keys("F3");
+  EXPECT_EQ(DisplayMode.Chosen.WindowStep, 1);
+  Keys("F11");
+  EXPECT_TRUE(DisplayMode.Chosen.DesktopFullScreen);
+  Keys("Enter");
+  EXPECT_FALSE(DisplayMode.Chosen.DesktopFullScreen);
+  EXPECT_EQ(DisplayMode.Chosen.WindowStep, 1);
 }
 
 // ---- screenshots ----

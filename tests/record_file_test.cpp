@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_write.h"
 #include "program/record_file.h"
 #include "tests/test_support.h"
 
@@ -268,7 +270,7 @@ TEST(StateFile, ALockHeldOrFailingDelaysTheSaveBriefly) {
       holder = fork();
       ASSERT_GE(holder, 0);
       if (holder == 0) {
-        int fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+        int fd = open(RecordLockPath(path.c_str()).c_str(), O_RDWR | O_CREAT, 0644);
         struct flock lock = {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
@@ -333,7 +335,7 @@ TEST(StateFile, WithoutTheLockTheRecordIsStillNeverLowered) {
     EXPECT_EQ(mine.HighRound, c.saved);
     EXPECT_EQ(ReadBytes(RacedPath), std::vector<unsigned char>({0x00, static_cast<unsigned char>(c.saved), 0, 0, 0}))
         << c.mine << " saved after " << c.others.size() << " other saves";
-    EXPECT_EQ(dir.Entries(), (Names{"state.dat", "state.dat.lock"}));
+    EXPECT_EQ(dir.Entries(), (Names{".quarvex-state.lock", "state.dat"}));
   }
   Record.BeforeMove = nullptr;
   Record = SystemRecordCalls;
@@ -365,29 +367,90 @@ TEST(StateFile, AFileLargerThanARecordIsNeverReplaced) {
 }
 
 // A copy killed in the middle of its save leaves its private file behind;
-// the next save, holding the lock, removes it, and other kinds of ours once
-// they are a minute old; nothing else.
+// the next save removes it once it is known to be abandoned: its writer
+// is gone, or it is a minute old. A file another copy is writing right now
+// stays, even while this copy holds the lock (the other may be saving
+// without it), and nothing but our own naming is touched.
 TEST(StateFile, StaleTemporaryFilesAreRemovedAtTheNextSave) {
   TempDir dir;
   std::string path = dir.File("state.dat");
-  auto make = [&](const char* name, bool old) {
+  auto make = [&](const std::string& name, bool old) {
     WriteBytes(dir.File(name), {0, 1, 0, 0, 0});
     if (old) {
       struct timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
       utimensat(AT_FDCWD, dir.File(name).c_str(), times, 0);
     }
   };
-  make(".quarvex-state-Ab12Cd", false);  // a killed save: no save runs now
-  make(".quarvex-shot-Zz99Yy", false);   // another copy's screenshot, being written
-  make(".quarvex-shot-Old123", true);    // a killed screenshot, an hour old
-  make(".quarvex-Qq77Rr", true);         // an earlier version's, an hour old
-  make(".quarvex-notes", true);          // not our naming
+  pid_t gone = fork();  // a process that has ended: a killed copy
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string alive = std::to_string(getppid());  // a process that runs: another copy
+  make(".quarvex-state-" + std::to_string(gone) + "-Ab12Cd", false);  // a killed save
+  make(".quarvex-state-" + alive + "-Ef34Gh", false);                  // another copy saving now
+  make(".quarvex-settings-" + std::to_string(gone) + "-Ij56Kl", false);  // a killed settings save
+  make(".quarvex-state-Mn78Op", false);   // an earlier version's, fresh: it may be being written
+  make(".quarvex-shot-Zz99Yy", false);    // an earlier version's screenshot, being written
+  make(".quarvex-shot-Old123", true);     // a killed screenshot, an hour old
+  make(".quarvex-state-" + alive + "-Qr90St", true);  // a live copy's, an hour old: abandoned
+  make(".quarvex-Qq77Rr", true);          // the earliest naming, an hour old
+  make(".quarvex-notes", true);           // not our naming
   make(".quarvex-state-toolong", true);
+  make(".quarvex-state-12x-Ab12Cd", true);
   make("keep.txt", true);
   SavedState mine = {false, false, 2};
   ASSERT_TRUE(SaveStateFile(path.c_str(), mine));
-  EXPECT_EQ(dir.Entries(), (Names{".quarvex-notes", ".quarvex-shot-Zz99Yy", ".quarvex-state-toolong", "keep.txt",
-                                  "state.dat", "state.dat.lock"}));
+  Names kept = {".quarvex-notes", ".quarvex-shot-Zz99Yy", ".quarvex-state-" + alive + "-Ef34Gh",
+                ".quarvex-state-12x-Ab12Cd", ".quarvex-state-Mn78Op", ".quarvex-state-toolong",
+                ".quarvex-state.lock", "keep.txt", "state.dat"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(dir.Entries(), kept);
+}
+
+// The lock and the sweep belong to the game's own folder. A record that is
+// a link into another program's folder (a git index, say) gets no lock file
+// beside its target, where it could block that program, and nothing there
+// is swept; the target itself is replaced and the link kept.
+TEST(StateFile, ALinkedRecordLeavesTheTargetsFolderAlone) {
+  TempDir game, other;
+  std::string target = other.File("index");
+  WriteBytes(target, {0x00, 0x02, 0, 0, 0});
+  WriteBytes(other.File(".quarvex-state-Uv12Wx"), {1});  // not ours to judge: another folder
+  struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  utimensat(AT_FDCWD, other.File(".quarvex-state-Uv12Wx").c_str(), old, 0);
+  std::string path = game.File("state.dat");
+  ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+  SavedState mine = {true, false, 5};
+  std::string why;
+  ASSERT_TRUE(SaveStateFile(path.c_str(), mine, &why)) << why;
+  EXPECT_EQ(other.Entries(), (Names{".quarvex-state-Uv12Wx", "index"})) << "no lock beside the target";
+  EXPECT_EQ(game.Entries(), (Names{".quarvex-state.lock", "state.dat"}));
+  EXPECT_EQ(ReadBytes(target), std::vector<unsigned char>({0x01, 0x05, 0, 0, 0}));
+  struct stat st;
+  ASSERT_EQ(lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+}
+
+// New files honour the umask: the kernel applies it to the mode they are
+// created with, and nothing changes the process's umask on the way.
+TEST(StateFile, NewFilesHonourTheUmask) {
+  TempDir dir;
+  std::string path = dir.File("state.dat");
+  mode_t previous = umask(022);
+  SavedState mine = {false, false, 3};
+  bool saved = SaveStateFile(path.c_str(), mine);
+  mode_t after = umask(previous);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(after, 022u) << "the save changed the umask";
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  umask(027);
+  std::string temp;
+  ASSERT_TRUE(WriteTempBeside(dir.File("other"), "shot", "x", 1, 0666, false, temp));
+  umask(previous);
+  ASSERT_EQ(stat(temp.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 }  // namespace

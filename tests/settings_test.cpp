@@ -3,9 +3,11 @@
 // while the settings are what a game without one starts with.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,163 @@ TEST_F(SettingsFile, AFolderInItsPlaceIsLeftAlone) {
   struct stat st;
   ASSERT_EQ(stat(Path().c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+}  // namespace
+
+namespace {
+
+std::string TextOf(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// What editors and other versions leave in the file is read as it is: a
+// byte order mark, CRLF line ends, comments, other sections and keys.
+TEST_F(SettingsFile, ForeignButHarmlessTextIsRead) {
+  const struct {
+    const char* what;
+    const char* text;
+    Settings read;
+  } cases[] = {
+      {"CRLF line ends", "[display]\r\nwindow_step = 2\r\ndesktop_full_screen = 1\r\n", {true, 2}},
+      {"a byte order mark", "\xEF\xBB\xBF[display]\nwindow_step = 3\n", {false, 3}},
+      {"comments, another section, a key of a later version",
+       "# mine\n[sound]\nvolume = 7\n[display]\n# the big one\nwindow_step = 1\nscale_mode = crisp\n", {false, 1}},
+      {"only a comment", "# nothing yet\n", {false, 0}},
+      {"no end to the last line", "[display]\nwindow_step = 2", {false, 2}},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(Path(), Text(c.text));
+    std::string why;
+    Chosen = {true, 3};
+    EXPECT_TRUE(ReadSettings(Path().c_str(), Chosen, &why)) << c.what << ": " << why;
+    EXPECT_EQ(Chosen.DesktopFullScreen, c.read.DesktopFullScreen) << c.what;
+    EXPECT_EQ(Chosen.WindowStep, c.read.WindowStep) << c.what;
+  }
+}
+
+// A save sets the two values and keeps everything else as the player left it.
+TEST(SettingsText, OnlyTheValuesChange) {
+  const struct {
+    const char* what;
+    const char* before;
+    Settings settings;
+    const char* after;
+  } cases[] = {
+      {"no file", "", {false, 2}, "[display]\ndesktop_full_screen = 0\nwindow_step = 2\n"},
+      {"our own file", "[display]\ndesktop_full_screen = 0\nwindow_step = 2\n", {true, 2},
+       "[display]\ndesktop_full_screen = 1\nwindow_step = 2\n"},
+      {"comments, sections, unknown keys",
+       "# mine\n[sound]\nvolume = 7\n\n[display]\n# the big one\nwindow_step = 1\nscale_mode = crisp\n\n[later]\nx = 1\n",
+       {true, 3},
+       "# mine\n[sound]\nvolume = 7\n\n[display]\n# the big one\nwindow_step = 3\nscale_mode = crisp\n"
+       "desktop_full_screen = 1\n\n[later]\nx = 1\n"},
+      {"CRLF and a byte order mark", "\xEF\xBB\xBF[display]\r\nwindow_step = 1\r\n", {false, 0},
+       "\xEF\xBB\xBF[display]\r\nwindow_step = 0\r\ndesktop_full_screen = 0\r\n"},
+      {"no display section", "# just a note\n[sound]\nvolume = 2\n", {false, 1},
+       "# just a note\n[sound]\nvolume = 2\n\n[display]\ndesktop_full_screen = 0\nwindow_step = 1\n"},
+      {"a key of ours in another section stays", "[other]\nwindow_step = 9\n", {false, 1},
+       "[other]\nwindow_step = 9\n\n[display]\ndesktop_full_screen = 0\nwindow_step = 1\n"},
+      {"spacing of the player's", "[display]\n  window_step=2  \n", {false, 1}, "[display]\nwindow_step = 1\ndesktop_full_screen = 0\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SettingsText(c.before, c.settings), c.after) << c.what;
+}
+
+// Nothing is written while the settings are what the file says, so a file
+// the player keeps as it is stays byte for byte and inode for inode.
+TEST_F(SettingsFile, AnUnchangedFileIsNotRewritten) {
+  const std::string text = "# mine\r\n[display]\r\nwindow_step = 2\r\n";
+  WriteBytes(Path(), Text(text));
+  struct stat before, after;
+  ASSERT_EQ(stat(Path().c_str(), &before), 0);
+  std::string why;
+  EXPECT_TRUE(SaveSettings(Path().c_str(), {false, 2}, &why)) << why;
+  ASSERT_EQ(stat(Path().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "replaced though nothing changed";
+  EXPECT_EQ(TextOf(ReadBytes(Path())), text);
+  EXPECT_TRUE(SaveSettings(Path().c_str(), {false, 3}, &why)) << why;
+  EXPECT_EQ(TextOf(ReadBytes(Path())), "# mine\r\n[display]\r\nwindow_step = 3\r\ndesktop_full_screen = 0\r\n");
+}
+
+// A file the game could not read or understand, or one the player made
+// read-only, is never replaced: the save says so, and the file stays as it
+// was, its mode too. With nothing chosen, there is nothing to say.
+TEST_F(SettingsFile, WhatCannotBeUnderstoodOrIsReadOnlyIsLeftAlone) {
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    mode_t mode;
+    Settings unchanged;  // what the game holds when the player chose nothing this run
+    const char* says;
+  } cases[] = {
+      {"binary bytes", std::vector<unsigned char>(4096, 0x01), 0644, UsualSettings, "does not know"},
+      {"a 70 KB file", std::vector<unsigned char>(70 * 1024, '#'), 0644, UsualSettings, "too large"},
+      {"a value of a later version", Text("[display]\nwindow_step = 9\n"), 0644, UsualSettings, "does not know"},
+      {"read-only", Text("[display]\nwindow_step = 1\n"), 0444, {false, 1}, "read-only"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string path = dir.File("quarvex.cfg");
+    WriteBytes(path, c.bytes);
+    chmod(path.c_str(), c.mode);
+    std::string why;
+    EXPECT_TRUE(SaveSettings(path.c_str(), c.unchanged, &why)) << c.what << ": nothing chosen, nothing lost";
+    EXPECT_FALSE(SaveSettings(path.c_str(), {true, 2}, &why)) << c.what;
+    EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
+    EXPECT_NE(why.find("left as it is"), std::string::npos) << c.what << ": " << why;
+    EXPECT_TRUE(ReadBytes(path) == c.bytes) << c.what;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.mode) << c.what;
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"quarvex.cfg"}) << c.what << ": no temporary file left";
+  }
+}
+
+// A file that cannot be written whole (a full disk, a file-size limit) is
+// not moved into place: the old file stays, and the save says why.
+TEST_F(SettingsFile, AWriteThatFailsLeavesTheOldFile) {
+  const std::string text = "[display]\nwindow_step = 1\n";
+  WriteBytes(Path(), Text(text));
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = {8, old.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  std::string why;
+  bool saved = SaveSettings(Path().c_str(), {true, 3}, &why);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(saved);
+  EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
+  EXPECT_EQ(TextOf(ReadBytes(Path())), text);
+  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"quarvex.cfg"});
+}
+
+// A link is followed as the record's is: its target gets the new text, and
+// the link stays a link.
+TEST_F(SettingsFile, ALinkKeepsPointingAtTheNewText) {
+  TempDir elsewhere;
+  std::string target = elsewhere.File("shared.cfg");
+  WriteBytes(target, Text("# shared\n[display]\nwindow_step = 0\n"));
+  ASSERT_EQ(symlink(target.c_str(), Path().c_str()), 0);
+  std::string why;
+  ASSERT_TRUE(SaveSettings(Path().c_str(), {false, 2}, &why)) << why;
+  struct stat st;
+  ASSERT_EQ(lstat(Path().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(TextOf(ReadBytes(target)), "# shared\n[display]\nwindow_step = 2\ndesktop_full_screen = 0\n");
+  Settings back = UsualSettings;
+  EXPECT_TRUE(ReadSettings(Path().c_str(), back));
+  EXPECT_EQ(back.WindowStep, 2);
+}
+
+// A new file honours the umask.
+TEST_F(SettingsFile, ANewFileHonoursTheUmask) {
+  mode_t previous = umask(022);
+  bool saved = SaveSettings(Path().c_str(), {false, 1});
+  umask(previous);
+  ASSERT_TRUE(saved);
+  struct stat st;
+  ASSERT_EQ(stat(Path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ def a_first_and_a_second_run(deb):
         check(os.listdir(game.game_dir) == ["quarvex"], "nothing written beside the game: %s"
               % os.listdir(game.game_dir))
         made = sorted(set(os.listdir(game.folder)) - set(first))
-        check(made == ["state.dat", "state.dat.lock"], "nothing else made in the player's folder: %s" % made)
+        check(made == [".quarvex-state.lock", "state.dat"], "nothing else made in the player's folder: %s" % made)
 
         with open(state, "r+b") as f:  # a record from an earlier game
             f.write(bytes([0, 9, 0, 0, 0]))

@@ -374,7 +374,7 @@ def a_held_lock_delays_the_exit_briefly(out_dir, display):
     import fcntl
 
     def body(game):
-        lock = open(game.state_path + ".lock", "wb")
+        lock = open(os.path.join(os.path.dirname(game.state_path), ".quarvex-state.lock"), "wb")
         try:
             fcntl.lockf(lock, fcntl.LOCK_EX)  # a lock of this process, as another copy's would be
             game.start()

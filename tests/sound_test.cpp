@@ -170,6 +170,33 @@ TEST_F(SoundTest, HeadersMustFitTheirFiles) {
   EXPECT_NE(Sounds[SoundBonus], nullptr);
 }
 
+// RIFF pads a chunk of odd length to an even one: a sample of 4001 8-bit
+// frames followed by the LIST chunk an editor adds is a good sample, and
+// loads with all its frames; the pad byte may be missing at the very end.
+TEST_F(SoundTest, OddLengthChunksAreSteppedOverWithTheirPadByte) {
+  const std::vector<unsigned char> odd = Wav(8, 4001);  // the data chunk's 4001 bytes end the file
+  const std::vector<unsigned char> list = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O'};
+  std::vector<unsigned char> padded = Append(Append(odd, {0}), list);
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    bool fits;
+  } cases[] = {
+      {"odd data, a LIST after its pad byte", padded, true},
+      {"odd data ending the file without its pad", odd, true},
+      {"odd data, the LIST without the pad before it", Append(odd, list), false},
+      {"an odd LIST, padded, after the data", Append(Wav(8, 100), {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0}),
+       true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WavChunksFit(c.bytes.data(), c.bytes.size()), c.fits) << c.what;
+
+  Provide({"bonus.wav"});
+  WriteBytes("sound/start.wav", padded);
+  SetupSoundOn(DIGI_NONE);
+  ASSERT_NE(Sounds[SoundStart], nullptr) << "an editor's tagged sample";
+  EXPECT_EQ(Sounds[SoundStart]->len, 4001u);
+}
+
 // The installed game: with no "sound" folder of the player's, the samples
 // come from where the launcher says they are installed; a folder (or a link
 // to one) of the player's own wins, and a dangling link counts as none.

@@ -13,11 +13,23 @@
 
 static Display* Connection;
 static bool Tried;
+static int (*OtherErrors)(Display*, XErrorEvent*);  // the handler before ours: the library's or Xlib's
+
+// A window we ask about can close between two questions (one that took the
+// focus a moment ago, say); the server then answers with an error, which
+// Xlib's default handler would turn into exit(1). On our own connection such
+// an error only means the window is gone, and the question's own result
+// already says it failed; errors on any other connection go where they went.
+static int IgnoreErrorsOnOurConnection(Display* display, XErrorEvent* error) {
+  if (display == Connection) return 0;
+  return OtherErrors ? OtherErrors(display, error) : 0;
+}
 
 static Display* Server() {
   if (!Tried) {
     Tried = true;
     Connection = XOpenDisplay(nullptr);
+    if (Connection) OtherErrors = XSetErrorHandler(IgnoreErrorsOnOurConnection);
   }
   return Connection;
 }

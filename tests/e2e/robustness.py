@@ -463,6 +463,48 @@ def plays_where_no_pad_can_be_opened(out_dir, display):
     with_game(out_dir, display, body, state=ZERO, user=user)
 
 
+@with_xvfb
+def windows_that_take_the_focus_and_vanish(out_dir, display):
+    """Another client gives a window of its own the focus and destroys it a
+    moment later, again and again, in the middle of a game: the game asks the
+    server about windows that are gone by the time the question arrives, and
+    plays on as if they had never been there."""
+    from Xlib import X, display as xdisplay  # Debian's python3-xlib
+
+    def body(game):
+        game.start()
+        into_a_game(game)
+        other = xdisplay.Display(display)
+        root = other.screen().root
+        rng = random.Random(20261216)
+        end = time.time() + 3
+        other.set_error_handler(lambda *error: None)  # a window of ours gone already: as intended
+        rounds = 0
+        while time.time() < end and game.proc.poll() is None:
+            game.try_xdo("windowfocus", game.window)  # back to the game, to be lost again
+            time.sleep(rng.uniform(0.02, 0.05))
+            # A stream of windows, each focused and gone a moment later: the
+            # focus is nearly always on a window about to vanish.
+            for _ in range(40):
+                window = root.create_window(0, 0, 40, 40, 0, other.screen().root_depth)
+                window.map()
+                window.set_input_focus(X.RevertToPointerRoot, X.CurrentTime)
+                other.sync()
+                time.sleep(rng.uniform(0, 0.002))
+                window.destroy()
+                other.flush()
+                rounds += 1
+        other.close()
+        time.sleep(0.5)  # the last questions answered, or the game gone
+        check(game.proc.poll() is None, "the game ended after %d windows (status %s): %s"
+              % (rounds, game.proc.poll(), game.stderr_text()))
+        game.focus()
+        game.press("Escape")
+        quit_with_escape(game)
+        state_is(game, AFTER_CITY_1, "the city reached")
+    with_game(out_dir, display, body, state=ZERO)
+
+
 if __name__ == "__main__":
     sys.exit(main([an_unreadable_record_is_kept, the_display_lost, two_copies_never_lower_the_record, stderr_closed,
                   signals_end_it_like_the_close_button, fifos_do_not_hang_it, a_huge_sample_is_skipped,
@@ -470,4 +512,5 @@ if __name__ == "__main__":
                   closing_the_window_in_a_game_keeps_the_city, a_bad_system_driver_is_named_as_such,
                   a_broken_pipe_on_stderr_is_not_fatal, a_linked_file_larger_than_a_record_is_left_alone,
                   a_held_lock_delays_the_exit_briefly, a_failing_lock_never_lowers_the_record,
-                  screenshots_are_not_flushed_to_disk, plays_where_no_pad_can_be_opened]))
+                  screenshots_are_not_flushed_to_disk, plays_where_no_pad_can_be_opened,
+                  windows_that_take_the_focus_and_vanish]))

@@ -2,7 +2,11 @@
 #include "platform/gamepad.h"
 
 #include <SDL2/SDL.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/sound.h"
@@ -39,6 +43,61 @@ void ClosePad(SDL_JoystickID id) {
   }
 }
 
+// SDL reaches for the session and the system bus as it starts, for desktop
+// services the pads never need, and launches a session bus when there is
+// none. While it starts, both buses are named by an address nothing can
+// reach, so that attempt fails at once: a bus that takes connections and
+// never answers cannot hold the game up, and no bus daemon is started that
+// would outlive it. The player's own addresses are put back after.
+class BusesOutOfReach {
+ public:
+  BusesOutOfReach() {
+    for (int i = 0; i < 2; i++) {
+      const char* value = getenv(Names[i]);
+      Had[i] = value != nullptr;
+      if (value) Old[i] = value;
+      setenv(Names[i], "disabled:", 1);
+    }
+  }
+  ~BusesOutOfReach() {
+    for (int i = 0; i < 2; i++) {
+      if (Had[i])
+        setenv(Names[i], Old[i].c_str(), 1);
+      else
+        unsetenv(Names[i]);
+    }
+  }
+
+ private:
+  static constexpr const char* Names[2] = {"DBUS_SESSION_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS"};
+  bool Had[2];
+  std::string Old[2];
+};
+
+// SDL opens the files its variables name without a second look, so a FIFO
+// there would block the start for good: only what each must be is let
+// through, and anything else is dropped with a word.
+void DropUnsafePath(const char* variable, bool device) {
+  const char* value = getenv(variable);
+  if (!value) return;
+  std::string list = value;
+  size_t at = 0;
+  while (at <= list.size()) {  // SDL_JOYSTICK_DEVICE may list several, split by ':'
+    size_t end = device ? list.find(':', at) : std::string::npos;
+    if (end == std::string::npos) end = list.size();
+    std::string path = list.substr(at, end - at);
+    struct stat st;
+    bool fits = stat(path.c_str(), &st) == 0 && (device ? S_ISCHR(st.st_mode) : S_ISREG(st.st_mode));
+    if (!path.empty() && !fits) {
+      fprintf(stderr, "quarvex: %s names %s, which is not a %s; it is ignored\n", variable, path.c_str(),
+              device ? "device" : "regular file");
+      unsetenv(variable);
+      return;
+    }
+    at = end + 1;
+  }
+}
+
 }  // namespace
 
 void SetupGamepad() {
@@ -46,7 +105,12 @@ void SetupGamepad() {
   // SDL would otherwise catch INT and TERM itself and turn them into events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // there is no SDL window to have the focus
-  Gamepad.Started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  DropUnsafePath("SDL_JOYSTICK_DEVICE", true);
+  DropUnsafePath("SDL_GAMECONTROLLERCONFIG_FILE", false);
+  {
+    BusesOutOfReach buses;
+    Gamepad.Started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
   if (!Gamepad.Started) return;
   for (int i = 0; i < SDL_NumJoysticks(); i++) OpenPad(i);  // also announced as events: opened once
 }

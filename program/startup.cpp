@@ -127,6 +127,9 @@ int RunQuarvex() {
   CatchDisplayLoss(SaveOnDisplayLoss);  // from here on there is something to save
 
   set_window_title("Quarvex");
+  // The close button works from the first window on: a slow step after it
+  // then only delays the way out.
+  set_close_button_callback(QuitFunc);
   if (Quit.load() == 0 && !SetModeFromFlags()) {
     ReportNoMode();
     Quit.store(1);
@@ -139,7 +142,6 @@ int RunQuarvex() {
   SetupBackground();
   SetupGamepad();
   WatchFocus();
-  set_close_button_callback(QuitFunc);
   StartTick();
   BuildPalette();
   Video.ApplyPalette(GamePalette);

@@ -128,14 +128,18 @@ class Game:
 
     def start(self, find_window=True, command=None, stderr=None, env=None):
         """Starts the game; stderr, when given, is a descriptor to use instead
-        of the file stderr.txt; env adds variables."""
+        of the file stderr.txt; env adds variables (or, as None, takes them away)."""
         self.stderr = open(self.stderr_path, "wb")
         self.started = time.monotonic()
         command = command or ["./quarvex"]
         if self.user is not None:
             command = ["setpriv", "--reuid=%d" % self.user, "--regid=%d" % self.user, "--clear-groups"] + command
         environment = self.env()
-        environment.update(env or {})
+        for name, value in (env or {}).items():  # None takes a variable away
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
         self.proc = subprocess.Popen(command, cwd=self.dir, env=environment,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=self.stderr if stderr is None else stderr)

@@ -11,6 +11,7 @@ import os
 import random
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -505,6 +506,72 @@ def windows_that_take_the_focus_and_vanish(out_dir, display):
     with_game(out_dir, display, body, state=ZERO)
 
 
+def dbus_daemons():
+    """The process ids of every dbus-daemon running now."""
+    found = set()
+    for pid in os.listdir("/proc"):
+        if pid.isdigit():
+            try:
+                with open("/proc/%s/comm" % pid) as f:
+                    if f.read().strip() == "dbus-daemon":
+                        found.add(int(pid))
+            except OSError:
+                pass
+    return found
+
+
+@with_xvfb
+def the_pads_never_hold_up_the_game(out_dir, display):
+    """The pads' library reaches for the session bus, and for files that
+    variables of its own name: a bus that takes connections and never
+    answers, or a FIFO where a pad or a mapping file should be, must not
+    keep the title from being drawn or the game from ending; and with no bus
+    at all, no bus daemon is started that outlives the game."""
+    socket_path = os.path.join(tempfile.mkdtemp(prefix="quarvex-bus-"), "bus")
+    wedged = socket.socket(socket.AF_UNIX)
+    wedged.bind(socket_path)
+    wedged.listen(64)  # connections complete in the kernel; nothing is ever said on them
+    fifo_dir = tempfile.mkdtemp(prefix="quarvex-fifo-")
+    fifo = os.path.join(fifo_dir, "pad")
+    os.mkfifo(fifo)
+    cases = [
+        ("a wedged session bus", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + socket_path}),
+        ("a wedged system bus", {"DBUS_SYSTEM_BUS_ADDRESS": "unix:path=" + socket_path}),
+        ("a FIFO for the pad", {"SDL_JOYSTICK_DEVICE": fifo}),
+        ("a FIFO for the mappings", {"SDL_GAMECONTROLLERCONFIG_FILE": fifo}),
+    ]
+    try:
+        for what, env in cases:
+            def body(game):
+                game.start(env=env)
+                try:
+                    game.wait_drawn(timeout=5)
+                except ScenarioFailed:
+                    raise ScenarioFailed("%s: the title was not drawn" % what)
+                quit_with_escape(game)
+            with_game(out_dir, display, body)
+
+        if not shutil.which("dbus-launch"):
+            raise ScenarioSkipped("no dbus-launch here, so nothing could start a bus (Debian's dbus-x11)")
+        before = dbus_daemons()
+
+        def no_bus(game):
+            game.start(env={"DBUS_SESSION_BUS_ADDRESS": None, "XDG_RUNTIME_DIR": fifo_dir})
+            game.wait_drawn(timeout=5)
+            quit_with_escape(game)
+            time.sleep(0.5)
+            started = dbus_daemons() - before
+            for pid in started:
+                with contextlib.suppress(OSError):
+                    os.kill(pid, signal.SIGTERM)
+            check(not started, "%d bus daemons outlived the game" % len(started))
+        with_game(out_dir, display, no_bus)
+    finally:
+        wedged.close()
+        shutil.rmtree(os.path.dirname(socket_path), ignore_errors=True)
+        shutil.rmtree(fifo_dir, ignore_errors=True)
+
+
 if __name__ == "__main__":
     sys.exit(main([an_unreadable_record_is_kept, the_display_lost, two_copies_never_lower_the_record, stderr_closed,
                   signals_end_it_like_the_close_button, fifos_do_not_hang_it, a_huge_sample_is_skipped,
@@ -513,4 +580,4 @@ if __name__ == "__main__":
                   a_broken_pipe_on_stderr_is_not_fatal, a_linked_file_larger_than_a_record_is_left_alone,
                   a_held_lock_delays_the_exit_briefly, a_failing_lock_never_lowers_the_record,
                   screenshots_are_not_flushed_to_disk, plays_where_no_pad_can_be_opened,
-                  windows_that_take_the_focus_and_vanish]))
+                  windows_that_take_the_focus_and_vanish, the_pads_never_hold_up_the_game]))

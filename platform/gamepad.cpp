@@ -13,34 +13,64 @@
 
 namespace {
 
+struct OpenPad {
+  SDL_GameController* Pad;
+  bool Used;  // gave input since the last ForgetPadUse
+};
+
 struct GamepadState {
   bool Started;
-  std::vector<SDL_GameController*> Pads;
-  int Pulled;  // since the last poll
+  std::vector<OpenPad> Pads;
+  int Pulled;      // since the last poll
+  int PulledUsed;  // of those, the pads that had been used
 };
 GamepadState Gamepad;
 
-void OpenPad(int index) {
+void Open(int index) {
   if (!SDL_IsGameController(index)) return;
   SDL_GameController* pad = SDL_GameControllerOpen(index);
   if (!pad) return;
-  for (SDL_GameController* open : Gamepad.Pads)
-    if (open == pad) {
+  for (const OpenPad& open : Gamepad.Pads)
+    if (open.Pad == pad) {
       SDL_GameControllerClose(pad);  // already ours: opening again only counted a reference
       return;
     }
-  Gamepad.Pads.push_back(pad);
+  Gamepad.Pads.push_back({pad, false});
 }
 
-void ClosePad(SDL_JoystickID id) {
-  std::vector<SDL_GameController*>& pads = Gamepad.Pads;
+void Close(SDL_JoystickID id) {
+  std::vector<OpenPad>& pads = Gamepad.Pads;
   for (size_t i = 0; i < pads.size(); i++) {
-    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads[i])) != id) continue;
-    SDL_GameControllerClose(pads[i]);
-    pads.erase(pads.begin() + static_cast<long>(i));
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads[i].Pad)) != id) continue;
+    SDL_GameControllerClose(pads[i].Pad);
     Gamepad.Pulled++;
+    if (pads[i].Used) Gamepad.PulledUsed++;
+    pads.erase(pads.begin() + static_cast<long>(i));
     return;
   }
+}
+
+// What one pad holds, into held; whether it holds anything.
+bool Read(SDL_GameController* pad, bool held[PadInputCount]) {
+  auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+  int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+  int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+  bool mine[PadInputCount] = {
+      x < -PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+      x > PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+      y < -PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_UP),
+      y > PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+      button(SDL_CONTROLLER_BUTTON_A),
+      button(SDL_CONTROLLER_BUTTON_BACK),
+      button(SDL_CONTROLLER_BUTTON_START),
+      button(SDL_CONTROLLER_BUTTON_Y),
+  };
+  bool any = false;
+  for (int i = 0; i < PadInputCount; i++) {
+    held[i] |= mine[i];
+    any |= mine[i];
+  }
+  return any;
 }
 
 // SDL reaches for the session and the system bus as it starts, for desktop
@@ -112,11 +142,11 @@ void SetupGamepad() {
     Gamepad.Started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   }
   if (!Gamepad.Started) return;
-  for (int i = 0; i < SDL_NumJoysticks(); i++) OpenPad(i);  // also announced as events: opened once
+  for (int i = 0; i < SDL_NumJoysticks(); i++) Open(i);  // also announced as events: opened once
 }
 
 void ShutdownGamepad() {
-  for (SDL_GameController* pad : Gamepad.Pads) SDL_GameControllerClose(pad);
+  for (const OpenPad& open : Gamepad.Pads) SDL_GameControllerClose(open.Pad);
   if (Gamepad.Started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   Gamepad = {};
 }
@@ -129,29 +159,22 @@ PadReport PollGamepad() {
   if (!Gamepad.Started) return report;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_CONTROLLERDEVICEADDED) OpenPad(event.cdevice.which);
-    if (event.type == SDL_CONTROLLERDEVICEREMOVED) ClosePad(event.cdevice.which);
+    if (event.type == SDL_CONTROLLERDEVICEADDED) Open(event.cdevice.which);
+    if (event.type == SDL_CONTROLLERDEVICEREMOVED) Close(event.cdevice.which);
   }
   report.Pulled = Gamepad.Pulled;
-  Gamepad.Pulled = 0;
-  bool* held = report.Held;
-  for (SDL_GameController* pad : Gamepad.Pads) {
-    auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
-    int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-    int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-    held[PadLeft] |= x < -PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    held[PadRight] |= x > PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    held[PadUp] |= y < -PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_UP);
-    held[PadDown] |= y > PadDeadZone || button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    held[PadSouth] |= button(SDL_CONTROLLER_BUTTON_A);
-    held[PadBack] |= button(SDL_CONTROLLER_BUTTON_BACK);
-    held[PadStart] |= button(SDL_CONTROLLER_BUTTON_START);
-    held[PadNorth] |= button(SDL_CONTROLLER_BUTTON_Y);
-  }
+  report.PulledUsed = Gamepad.PulledUsed;
+  Gamepad.Pulled = Gamepad.PulledUsed = 0;
+  for (OpenPad& open : Gamepad.Pads)
+    if (Read(open.Pad, report.Held)) open.Used = true;
   return report;
+}
+
+void ForgetPadUse() {
+  for (OpenPad& open : Gamepad.Pads) open.Used = false;
 }
 
 void RumbleOnImpact() {
   if (SoundMuted()) return;
-  for (SDL_GameController* pad : Gamepad.Pads) SDL_GameControllerRumble(pad, 0xC000, 0xFFFF, 180);
+  for (const OpenPad& open : Gamepad.Pads) SDL_GameControllerRumble(open.Pad, 0xC000, 0xFFFF, 180);
 }

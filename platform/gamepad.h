@@ -13,13 +13,16 @@ enum PadInput { PadLeft, PadRight, PadUp, PadDown, PadSouth, PadBack, PadStart, 
 
 struct PadReport {
   bool Held[PadInputCount];  // held on any pad
-  int Pulled;                // pads in use that were pulled out since the last poll
+  int Pulled;                // pads pulled out (or switched off) since the last poll
+  int PulledUsed;            // of those, the pads that gave input since ForgetPadUse
 };
 
 void SetupGamepad();     // nothing changes and nothing is said when SDL cannot start
 void ShutdownGamepad();  // harmless before SetupGamepad, or twice
 // Pads plugged in or pulled out since the last poll, then what they hold.
 PadReport PollGamepad();
+// From now on no open pad counts as used until it gives input again.
+void ForgetPadUse();
 // A short rumble on an impact, on every pad that has one; silent while the
 // sound is muted.
 void RumbleOnImpact();

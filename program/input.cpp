@@ -5,15 +5,19 @@
 #include "core/keys.h"
 #include "platform/gamepad.h"
 #include "program/pause.h"
+#include "screens/game_state.h"
 
 static_assert(KeyCount == KEY_MAX, "the game's view holds the library's whole key array");
 
 static const int KeyOfPad[PadInputCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_P, KEY_K};
 
 void ReadInput() {
+  // Only a pad that played in this game pauses it when it goes: an idle
+  // second pad, or one switching itself off after idle minutes, does not.
+  if (!GameInProgress()) ForgetPadUse();
   PadReport pads = PollGamepad();
   for (int k = 0; k < KeyCount; k++) Keys.Down[k] = key[k];
   for (int p = 0; p < PadInputCount; p++)
     if (pads.Held[p]) Keys.Down[KeyOfPad[p]] = 1;
-  if (pads.Pulled > 0) OnPadPulled();
+  if (pads.PulledUsed > 0) OnPadPulled();
 }

@@ -12,6 +12,7 @@
 // do nothing, so no accidental press abandons a game and no trigger steers.
 #pragma once
 
-// Polls the pads and builds this iteration's Keys. A pad pulled out while in
-// use is told to the pause, which pauses a game as a focus loss does.
+// Polls the pads and builds this iteration's Keys. A pad that gave input in
+// the game in progress and is pulled out is told to the pause, which pauses
+// the game as a focus loss does.
 void ReadInput();

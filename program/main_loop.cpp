@@ -107,6 +107,7 @@ void PaceFrame() {
 bool RunIteration() {
   PumpLibraryInput();
   ReadInput();
+  PauseStepBeforeUpdate();
   UpdateStep();
   if (ContentPointer < 0) return false;
   PauseStep();

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "core/keys.h"
+#include "platform/gamepad.h"
 #include "platform/sound.h"
 #include "platform/x_server.h"
 #include "program/display_mode.h"
@@ -42,6 +43,23 @@ static void PauseGame() {
   Pause.Paused = true;
 }
 
+// The player has gone, or taken the pad away: a game pauses before its
+// Update can see the keys that left with them (a charge let go by the lost
+// keyboard or the pulled pad must not launch).
+void PauseStepBeforeUpdate() {
+  // A reported loss counts when it is one: the library also reports the
+  // focus changes of its own keyboard grab in full screen, where the game
+  // holds the keyboard whatever has the focus, and those of a mode change
+  // closing the old window, after which the focus is nobody's for a moment.
+  const unsigned int losses = FocusLosses.load();
+  bool reported = losses != Pause.LossesSeen;
+  Pause.LossesSeen = losses;
+  bool inGame = GameInProgress();
+  bool lost = reported && inGame && !DisplayMode.FullScreen && XServer.FocusWithAnotherWindow();
+  if ((lost || Pause.PadPulled) && inGame) PauseGame();  // stays paused until P
+  Pause.PadPulled = false;
+}
+
 void PauseStep() {
   bool inGame = GameInProgress();
   if (!inGame) Pause.Paused = false;  // the game ended or was abandoned, or there is none
@@ -54,20 +72,11 @@ void PauseStep() {
   if (pressed && inGame) {
     if (Pause.Paused) {
       Pause.Paused = false;
+      ActiveContent()->Resume();  // the keys may have changed while it stood still
     } else {
       PauseGame();
     }
   }
-  // A reported loss counts when it is one: the library also reports the
-  // focus changes of its own keyboard grab in full screen, where the game
-  // holds the keyboard whatever has the focus, and those of a mode change
-  // closing the old window, after which the focus is nobody's for a moment.
-  const unsigned int losses = FocusLosses.load();
-  bool reported = losses != Pause.LossesSeen;
-  Pause.LossesSeen = losses;
-  bool lost = reported && !DisplayMode.FullScreen && XServer.FocusWithAnotherWindow();
-  if ((lost || Pause.PadPulled) && inGame) PauseGame();  // stays paused until P
-  Pause.PadPulled = false;
 
   bool muteDown = KeyDown(KEY_M);
   if (muteDown && !Pause.MuteWasDown) {
@@ -101,7 +110,8 @@ void DrawPause() {
     SetColour(ColourRed);
     alPushMatrix();
     alTranslatef(0, 3, 20);
-    WriteText(TextCentre, "Press P to resume");
+    // With a pad in use its Start resumes too, and the text says so.
+    WriteText(TextCentre, GamepadsOpen() > 0 ? "Press P or Start to resume" : "Press P to resume");
     alPopMatrix();
   }
   if (Pause.NoticeLeft > 0) {

@@ -19,10 +19,14 @@ extern PauseState Pause;
 
 constexpr int NoticeFrames = 50;  // how long "Sound off" / "Sound on" shows
 
+// Before Update: a focus lost to another window, or a pad in use pulled out,
+// pauses a game in progress until P, so that the keys they let go are never
+// seen by the game.
+void PauseStepBeforeUpdate();
 // One iteration's comfort keys, after the stack has settled: P or Pause
 // toggles the pause while a game is in progress and does nothing on the
-// title, the controls or the game-over screen; losing focus in a game pauses
-// until P; M toggles the sound. The library reports the Pause key as a latch
+// title, the controls or the game-over screen; resuming tells the active
+// content (Resume); M toggles the sound. The library reports the Pause key as a latch
 // (each press flips it, with no release), so every change of its state is a
 // press; P counts when newly pressed.
 void PauseStep();

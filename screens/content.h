@@ -20,4 +20,5 @@ class CContentBase {
   virtual void Draw() = 0;   // draws into the current back page
   virtual void Enter() {}    // becomes the active content
   virtual void Exit() {}     // stops being the active content
+  virtual void Resume() {}   // the game goes on after a pause; keys may have changed meanwhile
 };

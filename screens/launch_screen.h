@@ -15,4 +15,7 @@ class CLaunchScreen : public CContentBase {
   ~CLaunchScreen() override {}
   int Update() override;
   void Draw() override;
+  // A Space let go during a pause launches nothing: the charge keeps its
+  // power and waits for the next press.
+  void Resume() override { SpaceHeld = 0; }
 };

@@ -19,6 +19,7 @@
 #include "program/input.h"
 #include "program/main_loop.h"
 #include "program/pause.h"
+#include "render/text.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"
 #include "screens/game_screen.h"
@@ -310,6 +311,77 @@ TEST_F(Gamepad, PluggedInAndPulledOutDuringAFlight) {
   again.Unplug();
   Frame();
   EXPECT_FALSE(Pause.Paused);
+}
+
+// Only a pad that played in this game pauses it when it goes: an idle
+// second pad, or one that switches itself off after idle minutes, does not.
+TEST_F(Gamepad, OnlyAPadThatPlayedPausesWhenItGoes) {
+  VirtualPad& idle = Plug(AllButtons, AllAxes, "an idle pad");
+  VirtualPad& playing = Plug(AllButtons, AllAxes, "the pad in play");
+  ReadInput();
+  playing.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  ReadInput();  // used before the game: that does not count in it
+  playing.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+  IntoAiming();
+  idle.Unplug();
+  Frames(3);
+  EXPECT_FALSE(Pause.Paused) << "an idle pad pulled out paused the game";
+  playing.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  Frame();
+  playing.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+  Frame();
+  playing.Unplug();
+  Frame();
+  EXPECT_TRUE(Pause.Paused) << "the pad that played went";
+}
+
+// A charge held on South when the pad is pulled: the game pauses before it
+// sees South let go, so nothing launches; after the pause the charge waits,
+// with its power, for the next press.
+TEST_F(Gamepad, APadPulledDuringAChargeDoesNotLaunch) {
+  VirtualPad& pad = Plug(AllButtons, AllAxes, "a pad");
+  IntoAiming();
+  pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+  Frames(20);
+  ASSERT_NE(Active<CLaunchScreen>(), nullptr);
+  const float power = Active<CLaunchScreen>()->Power;
+  ASSERT_GT(power, 0.0f);
+  pad.Unplug();
+  Frame();
+  EXPECT_TRUE(Pause.Paused);
+  ASSERT_NE(Active<CLaunchScreen>(), nullptr) << "the pulled pad's release launched the missile";
+  Tap(KEY_P);
+  Frames(10);
+  ASSERT_NE(Active<CLaunchScreen>(), nullptr) << "launched on resuming";
+  EXPECT_EQ(Active<CLaunchScreen>()->Power, power);
+  Press(KEY_SPACE);
+  Frame();
+  Release(KEY_SPACE);
+  Frame();
+  EXPECT_NE(Active<CGuideScreen>(), nullptr);
+}
+
+// The pause names the pad's Start beside P while a pad is in use, and only then.
+TEST_F(Gamepad, ThePauseNamesStartWithAPad) {
+  auto linesOf = [](const char* text) {
+    StartCapture();
+    WriteText(TextCentre, text);
+    StopCapture();
+    return CapturedLines.size();
+  };
+  auto pauseLines = [] {
+    StartCapture();
+    DrawPause();
+    StopCapture();
+    return CapturedLines.size();
+  };
+  Pause.Paused = true;
+  const size_t paused = linesOf("Paused");
+  EXPECT_EQ(pauseLines(), paused + linesOf("Press P to resume"));
+  Plug(AllButtons, AllAxes, "a pad");
+  PollGamepad();
+  EXPECT_EQ(pauseLines(), paused + linesOf("Press P or Start to resume"));
+  Pause.Paused = false;
 }
 
 // The keyboard and a pad holding the same key: the key stays down until

@@ -53,6 +53,7 @@ void DrawStep() {
   } else {
     ScreenshotKeysUp();
   }
+  DrawScreenshotNotice();  // after the shot was taken: never in it
   SwapBuffer();
 }
 

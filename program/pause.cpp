@@ -9,6 +9,7 @@
 #include "platform/sound.h"
 #include "platform/x_server.h"
 #include "program/display_mode.h"
+#include "program/screenshot.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
@@ -91,7 +92,7 @@ void PauseStep() {
 }
 
 bool PausedFrameWanted() {
-  bool wanted = Pause.RedrawWanted || KeyDown(KEY_F12) || KeyDown(KEY_F1);
+  bool wanted = Pause.RedrawWanted || KeyDown(KEY_F12) || KeyDown(KEY_F1) || ScreenshotNoticeChanging();
   Pause.RedrawWanted = false;
   return wanted;
 }

@@ -13,6 +13,8 @@
 #include "platform/file_write.h"
 #include "platform/memory_file.h"
 #include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/text.h"
 #include "render/target.h"
 
 std::string ScreenshotExecutable;
@@ -21,6 +23,13 @@ static const int LastShot = 9999;
 static std::string SearchFolder;  // where the last search ran, and where it ended
 static int SearchFrom;
 static bool SaveFailed;  // since the keys went down
+
+struct ShotNotice {
+  std::string Text;  // "Saved shot0003.bmp"
+  int Left;          // frames it still shows
+  bool Drawn;        // it was drawn over the last frame
+};
+static ShotNotice Notice;
 
 std::string ScreenshotFolder(const std::string& exePath) {
   const char* chosen = getenv("QUARVEX_SHOTS");
@@ -99,8 +108,30 @@ void SaveScreenshot() {
   if (!WriteScreenshot(copy, path)) {
     SaveFailed = true;
     fprintf(stderr, "quarvex: could not save the screenshot %s: %s\n", path.c_str(), strerror(errno));
+  } else {
+    Notice.Text = "Saved " + path.substr(path.rfind('/') + 1);
+    Notice.Left = ShotNoticeFrames;
   }
   destroy_bitmap(copy);
 }
 
 void ScreenshotKeysUp() { SaveFailed = false; }
+
+void DrawScreenshotNotice() {
+  Notice.Drawn = Notice.Left > 0;
+  if (!Notice.Drawn) return;
+  Notice.Left--;
+  int colour = CurrentColour, requested = RequestedColour;
+  alPushMatrix();
+  alLoadIdentity();
+  SetColour(ColourGreen);
+  alTranslatef(-19.5f, -14, 20);  // the bottom left corner, opposite the sound notice
+  WriteText(TextLeft, "%s", Notice.Text.c_str());
+  alPopMatrix();
+  SetColour(colour);  // the colour state carries over between frames: leave it as found
+  SetColour(requested);
+}
+
+bool ScreenshotNoticeChanging() { return Notice.Left > 0 || Notice.Drawn; }
+
+void ResetScreenshotNotice() { Notice = {}; }

@@ -30,5 +30,14 @@ bool WriteScreenshot(BITMAP* page, const std::string& path);
 void SaveScreenshot();
 void ScreenshotKeysUp();
 
+// "Saved shot0003.bmp" for a second after each saved shot, in the bottom
+// left corner. Drawn over the frame after it was saved, so it never appears
+// in a shot; while paused, the frozen frame is drawn again as long as the
+// notice shows and once more as it goes (ScreenshotNoticeChanging).
+constexpr int ShotNoticeFrames = 50;
+void DrawScreenshotNotice();
+bool ScreenshotNoticeChanging();
+void ResetScreenshotNotice();  // none showing (tests, start-up)
+
 // Tests: the executable path to use instead of the running program's.
 extern std::string ScreenshotExecutable;

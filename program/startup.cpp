@@ -22,6 +22,7 @@
 #include "program/main_loop.h"
 #include "program/pause.h"
 #include "program/record_file.h"
+#include "program/screenshot.h"
 #include "program/settings.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
@@ -154,6 +155,7 @@ int RunQuarvex() {
 
   ResetKeySamples();
   ResetPause();
+  ResetScreenshotNotice();
   if (Quit.load() == 0) RunMainLoop(PublishSaveState);
 
   if (Quit.load() != 0) {

@@ -565,6 +565,7 @@ TEST_F(Display, TheScreenshotIsTheFrameJustDrawnBeforeTheFlip) {
   DrawStep();  // no key: no shot
   ClearContentStack();
   ScreenshotExecutable.clear();
+  ResetScreenshotNotice();
 
   ASSERT_EQ(ShownPages.size(), 5u);
   for (int shot = 0; shot < 5; shot++) {
@@ -580,7 +581,18 @@ TEST_F(Display, TheScreenshotIsTheFrameJustDrawnBeforeTheFlip) {
     EXPECT_EQ(palette[64 + 63].r, 63) << "saved with the game palette";
     std::vector<unsigned char> bytes;
     for (int y = 0; y < saved->h; y++) bytes.insert(bytes.end(), saved->line[y], saved->line[y] + saved->w);
-    EXPECT_TRUE(bytes == ShownPages[shot]) << name << " is not the frame shown after it";
+    // The frame shown is the shot with the green "Saved shot..." notice over
+    // it; the shot itself has no trace of any notice.
+    const std::vector<unsigned char>& shown = ShownPages[shot];
+    ASSERT_EQ(bytes.size(), shown.size()) << name;
+    size_t notice = 0, other = 0, greenInShot = 0;
+    for (size_t i = 0; i < bytes.size(); i++) {
+      greenInShot += bytes[i] != 0 && (bytes[i] & 0xC0) == ColourGreen;
+      if (bytes[i] != shown[i]) ((shown[i] & 0xC0) == ColourGreen ? notice : other)++;
+    }
+    EXPECT_EQ(other, 0u) << name << " is not the frame shown after it";
+    EXPECT_EQ(greenInShot, 0u) << name << " shows the notice";
+    EXPECT_GT(notice, 0u) << "no notice shown with " << name;
     EXPECT_NE(bytes, std::vector<unsigned char>(bytes.size(), 0)) << name;
     destroy_bitmap(saved);
   }

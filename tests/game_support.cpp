@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "program/display.h"
 #include "program/main_loop.h"
+#include "program/screenshot.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"
 #include "screens/game_state.h"
@@ -28,6 +29,7 @@ void GameTest::SetUp() {
   PageTest::SetUp();
   ClearKeys();
   ResetKeySamples();
+  ResetScreenshotNotice();
   Pacing.Sleep = NoSleep;
   SetupBuildings();
   SetupBackground();

@@ -6,6 +6,7 @@
 
 #include "platform/pages.h"
 #include "platform/video.h"
+#include "platform/window_identity.h"
 #include "program/pause.h"
 #include "render/colour.h"
 #include "render/target.h"
@@ -77,6 +78,7 @@ void ReportNoMode() {
 static bool ChangeMode() {
   bool ok = SetModeFromFlags();
   if (!ok) ReportNoMode();
+  DescribeWindow();
   DisplayModeChanged();  // its window's focus changes are not the player's
   Video.ApplyPalette(GamePalette);
   return ok;

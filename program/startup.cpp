@@ -18,6 +18,7 @@
 #include "platform/signal_guard.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "platform/window_identity.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "program/pause.h"
@@ -33,9 +34,6 @@
 #include "world/buildings.h"
 
 #include "data/icons/quarvex.xpm"
-
-// The library's window icon: an XPM it hands to the window manager.
-extern "C" void* allegro_icon;
 
 static const char* const StateFileName = "state.dat";
 static const char* const SettingsFileName = "quarvex.cfg";
@@ -87,11 +85,9 @@ int RunQuarvex() {
   OpenStandardDescriptors();
   IgnoreBrokenPipes();
   HoldQuitSignals();
-  // The window is the game's own: its name and class (which the menu
-  // entry's StartupWMClass names) and its icon, drawn from the emblem. Both
-  // before the library starts, which makes the window.
-  allegro_icon = const_cast<char**>(QuarvexIconXpm);
-  xwin_set_window_name("quarvex", "quarvex");
+  // The window is the game's own: its name and class and its icon, drawn
+  // from the emblem; before the library starts, which makes the window.
+  SetupWindowIdentity(QuarvexIconXpm);
   bool started = allegro_init() == 0;
   // Over the library's own, from here to the end: allegro_init is the only
   // start-up call that installs handlers for these signals.
@@ -135,6 +131,7 @@ int RunQuarvex() {
     ReportNoMode();
     Quit.store(1);
   }
+  DescribeWindow();
 
   SetupMatrixStack();
   if (Quit.load() == 0) SetupSound();  // a signal meanwhile: no need to wait for the sound

@@ -4,6 +4,7 @@ gives the window back, F3 grows the window, a restart remembers both, and
 without the settings file the window is 640 x 480. The window wears the
 game's icon and class."""
 import os
+import re
 import sys
 
 from harness import ScenarioFailed, WindowPicture, Xvfb, main, wait_for, with_game
@@ -117,9 +118,25 @@ def f11_f3_and_a_restart(out_dir):
     with_desktop(out_dir, body)
 
 
+def xpm_argb(path):
+    """The XPM's pixels as ARGB integers, rows from the top ("None": 0)."""
+    with open(path) as f:
+        strings = re.findall(r'"([^"]*)"', f.read())
+    width, height, colours, per_pixel = (int(v) for v in strings[0].split())
+    palette = {}
+    for line in strings[1:1 + colours]:
+        value = line[per_pixel:].split(" c ")[1].strip()
+        palette[line[:per_pixel]] = 0 if value == "None" else 0xFF000000 | int(value[1:], 16)
+    rows = strings[1 + colours:1 + colours + height]
+    return width, height, [palette[row[x * per_pixel:(x + 1) * per_pixel]] for row in rows for x in range(width)]
+
+
+ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "icons", "quarvex.xpm")
+
+
 def the_window_is_the_games_own(out_dir):
     def body(game):
-        from Xlib import Xutil, display
+        from Xlib import X, Xatom, Xutil, display
         game.start()
         game.wait_drawn()
         d = display.Display(game.display)
@@ -133,6 +150,18 @@ def the_window_is_the_games_own(out_dir):
             pixmap = d.create_resource_object("pixmap", icon if isinstance(icon, int) else icon.id)
             g = pixmap.get_geometry()
             check((g.width, g.height) == (48, 48), "an icon of %dx%d" % (g.width, g.height))
+            width, height, argb = xpm_argb(ICON)
+            raw = pixmap.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
+            step = len(raw) // (width * height)
+            drawn = [(raw[i + 2] << 16) | (raw[i + 1] << 8) | raw[i] for i in range(0, len(raw), step)]
+            wrong = [i for i, want in enumerate(argb) if want and drawn[i] != want & 0xFFFFFF]
+            check(not wrong, "%d pixels of the icon pixmap are not the game's icon" % len(wrong))
+            # What docks and task switchers read: the process, and the icon in ARGB.
+            pid = w.get_full_property(d.intern_atom("_NET_WM_PID"), Xatom.CARDINAL)
+            check(pid and list(pid.value) == [game.proc.pid], "_NET_WM_PID is %s" % (pid and list(pid.value)))
+            net_icon = w.get_full_property(d.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+            check(net_icon is not None, "no _NET_WM_ICON")
+            check(list(net_icon.value) == [width, height] + argb, "_NET_WM_ICON is not the game's icon")
         finally:
             d.close()
         quit_game(game)

@@ -331,6 +331,23 @@ def a_bad_system_driver_is_named_as_such(out_dir, display):
 
 
 @with_xvfb
+def no_display_mode_at_all_is_a_failed_run(out_dir, display):
+    """A display is there, but the library can set no mode on it at all: the
+    game says so and ends with status 1, and the record is kept."""
+    shim = os.environ.get("QUARVEX_FAIL_MODE")
+    if not shim or not os.path.isfile(shim):
+        raise ScenarioSkipped("the mode-failing library was not built (QUARVEX_FAIL_MODE)")
+
+    def body(game):
+        # Without xmessage on the path the library's message goes to stderr,
+        # instead of a box that waits for a click.
+        game.start(find_window=False, env={"LD_PRELOAD": shim, "PATH": os.path.join(game.dir, "no-such-folder")})
+        finish(game, expected_status=1)  # the library's own message went to its standard output
+        state_is(game, RECORD_5, "the record")
+    with_game(out_dir, display, body, state=RECORD_5)
+
+
+@with_xvfb
 def a_broken_pipe_on_stderr_is_not_fatal(out_dir, display):
     """stderr a pipe whose reader has gone: every message the game (or the
     sound library) writes fails, and the game plays on and saves. A record
@@ -580,4 +597,5 @@ if __name__ == "__main__":
                   a_broken_pipe_on_stderr_is_not_fatal, a_linked_file_larger_than_a_record_is_left_alone,
                   a_held_lock_delays_the_exit_briefly, a_failing_lock_never_lowers_the_record,
                   screenshots_are_not_flushed_to_disk, plays_where_no_pad_can_be_opened,
-                  windows_that_take_the_focus_and_vanish, the_pads_never_hold_up_the_game]))
+                  windows_that_take_the_focus_and_vanish, the_pads_never_hold_up_the_game,
+                  no_display_mode_at_all_is_a_failed_run]))

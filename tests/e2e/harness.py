@@ -419,12 +419,12 @@ class Bmp:
 WHITE, RED, GREEN, BLUE = 0, 64, 128, 192
 
 
-def city_banner(picture):
+def city_banner(picture, scale=1.0):
     """The banner that opens a city: white text, small, in the middle, and
-    nothing else on the screen."""
+    nothing else on the screen (scale: the picture's size over 640 x 480)."""
     b = picture.bounds()
-    return (b is not None and 200 <= b[0] and b[2] <= 440 and 180 <= b[1] and b[3] <= 300
-            and picture.count(WHITE, *b) > 30)
+    return (b is not None and 200 * scale <= b[0] and b[2] <= 440 * scale and 180 * scale <= b[1]
+            and b[3] <= 300 * scale and picture.count(WHITE, *b) > 30)
 
 
 def into_a_game(game):

@@ -17,7 +17,8 @@ import sys
 import tempfile
 import time
 
-from harness import Game, ScenarioFailed, ScenarioSkipped, Xvfb, into_a_game, main, wait_for, with_game, with_xvfb
+from harness import (Game, ScenarioFailed, ScenarioSkipped, Xvfb, city_banner, into_a_game, main, wait_for, with_game,
+                     with_xvfb)
 
 ZERO = bytes([0, 0, 0, 0, 0])      # record 0: the first city of a game raises it
 AFTER_CITY_1 = bytes([0, 1, 0, 0, 0])
@@ -88,6 +89,41 @@ def the_display_lost(out_dir):
             with_game(out_dir, server.display, body, state=ZERO)
         finally:
             server.close()
+
+
+def the_settings_survive_a_lost_display(out_dir):
+    """The window made bigger with F3, then the display lost in the middle of
+    a game: the settings are saved with the record, as on every way out."""
+    server = Xvfb("1920x1080x24")
+    try:
+        def body(game):
+            game.start()
+            game.wait_drawn()
+            game.press("F3")
+            def bigger():
+                from Xlib import display as xdisplay
+                d = xdisplay.Display(server.display)
+                try:
+                    game.window = game._find_window()
+                    if not game.window:
+                        return False
+                    g = d.create_resource_object("window", int(game.window)).get_geometry()
+                    return (g.width, g.height) == (960, 720)
+                finally:
+                    d.close()
+            wait_for(bigger, 5, "the window at 960 x 720")
+            game.focus()
+            game.wait_drawn()
+            game.hold_until("space", lambda picture: city_banner(picture, 1.5), 5, "the banner of city 1")
+            server.proc.kill()
+            finish(game, expected_status=1)
+            state_is(game, AFTER_CITY_1, "the record")
+            with open(os.path.join(game.dir, "quarvex.cfg")) as f:
+                text = f.read()
+            check("window_step = 1" in text, "quarvex.cfg is %r" % text)
+        with_game(out_dir, server.display, body, state=ZERO)
+    finally:
+        server.close()
 
 
 @with_xvfb
@@ -598,4 +634,4 @@ if __name__ == "__main__":
                   a_held_lock_delays_the_exit_briefly, a_failing_lock_never_lowers_the_record,
                   screenshots_are_not_flushed_to_disk, plays_where_no_pad_can_be_opened,
                   windows_that_take_the_focus_and_vanish, the_pads_never_hold_up_the_game,
-                  no_display_mode_at_all_is_a_failed_run]))
+                  no_display_mode_at_all_is_a_failed_run, the_settings_survive_a_lost_display]))

@@ -1,10 +1,16 @@
-"""CPU use of the real game under Xvfb at 640 x 480, as a share of one core:
-10 seconds on the title screen, then 10 seconds of a missile in flight.
-With --desktop, in the desktop full screen (F11) of a 1920 x 1080 X server:
-the picture at 1440 x 1080, lines 2 pixels wide. Reads the process's own
-user and system time from /proc, so the X server's work is not counted.
+"""CPU use of the real game under Xvfb, as a share of one core: 10 seconds
+on the title screen, 10 seconds of a missile in flight, then 5 seconds
+paused. At 640 x 480 by default; with --desktop WxH (1920x1080 when no size
+is given), in the desktop full screen (F11) of an X server that size, the
+picture drawn natively in its 4:3 area. Reads the process's own user and
+system time from /proc, so the X server's work is not counted.
+
+Beside each share, the main thread's own: a loop that keeps its 50 frames a
+second sleeps out the rest of every 20 ms slot, so while the main thread
+stays clearly below a whole core the frames are held; at a whole core it is
+late and drops pictures.
 Run after a build:
-    /usr/bin/python3 bench/cpu_use.py build/out [--desktop]
+    /usr/bin/python3 bench/cpu_use.py build/out [--desktop [WxH]]
 """
 import os
 import sys
@@ -16,25 +22,30 @@ from harness import Game, Xvfb  # noqa: E402
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
+def cpu_seconds(stat_path):
+    with open(stat_path) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICKS  # utime + stime
 
 
 def measure(pid, seconds):
-    start_cpu, start = cpu_seconds(pid), time.monotonic()
+    """The whole process's share of a core, and its main thread's."""
+    whole, main_thread = "/proc/%d/stat" % pid, "/proc/%d/task/%d/stat" % (pid, pid)
+    start_all, start_main, start = cpu_seconds(whole), cpu_seconds(main_thread), time.monotonic()
     time.sleep(seconds)
-    return 100.0 * (cpu_seconds(pid) - start_cpu) / (time.monotonic() - start)
+    elapsed = time.monotonic() - start
+    return (100.0 * (cpu_seconds(whole) - start_all) / elapsed,
+            100.0 * (cpu_seconds(main_thread) - start_main) / elapsed)
 
-# Note: the library's own threads (its X event handling polls about a
-# thousand times a second, its timer ticks 200 times) account for most of
-# what is measured here; a frame of the game itself is well under 1% of a
-# core at this size.
+
+def report(what, shares):
+    process, main_thread = shares
+    held = "frames held" if main_thread < 90 else "LATE: frames dropped"
+    print("%-13s %5.1f%% of one core (main thread %5.1f%%: %s)" % (what, process, main_thread, held))
 
 
 def main(out_dir, desktop):
-    x = Xvfb(size="1920x1080x24") if desktop else Xvfb()
+    x = Xvfb(size="%sx24" % desktop) if desktop else Xvfb()
     game = Game(out_dir, display=x.display)
     try:
         game.start()
@@ -54,17 +65,29 @@ def main(out_dir, desktop):
         time.sleep(0.2)
         flight = measure(game.proc.pid, 10)
         shot = game.screenshot()
+        game.press("p")
+        time.sleep(1)
+        paused = measure(game.proc.pid, 5)
         game.press("Escape")
         time.sleep(0.3)
         game.press("Escape")
         game.wait_exit(10)
-        print("title screen: %.1f%% of one core" % title)
-        print("in flight:    %.1f%% of one core (last picture: %s)" % (flight, shot.describe()))
+        print("%s:" % (("desktop full screen %s" % desktop) if desktop else "640 x 480 window"))
+        report("title screen:", title)
+        report("in flight:", flight)
+        report("paused:", paused)
+        print("(last picture in flight: %s)" % shot.describe())
     finally:
         game.close(True)
         x.close()
 
 
 if __name__ == "__main__":
-    arguments = [a for a in sys.argv[1:] if a != "--desktop"]
-    main(arguments[0] if arguments else "build/out", "--desktop" in sys.argv)
+    arguments = sys.argv[1:]
+    desktop = None
+    if "--desktop" in arguments:
+        at = arguments.index("--desktop")
+        following = arguments[at + 1] if at + 1 < len(arguments) else ""
+        desktop = following if "x" in following and following[0].isdigit() else "1920x1080"
+        del arguments[at:at + (2 if desktop == following else 1)]
+    main(arguments[0] if arguments else "build/out", desktop)

@@ -114,9 +114,11 @@ def a_whole_short_game(out_dir, display):
         check(city.count(RED) + city.count(GREEN) + city.count(BLUE) == 0, "only the white banner", city)
         # The window itself, not only the game's own picture: nothing of the
         # title page (its top lines, its emblem) may be left on it. The box
-        # allows for the banner growing as it flies in for a second or two.
+        # allows for the banner growing as it flies in for a second or two;
+        # the bottom left corner holds the notice of the shots just taken.
         shown = game.window_lit()
-        stray = [p for p in shown if not (100 <= p[0] <= 540 and 120 <= p[1] <= 360)]
+        stray = [p for p in shown if not (100 <= p[0] <= 540 and 120 <= p[1] <= 360)
+                 and not (p[0] < 320 and p[1] >= 440)]
         check(len(shown) > 30 and not stray,
               "the window shows the banner and nothing else (%d lit, %d outside, e.g. %s)"
               % (len(shown), len(stray), stray[:3]))

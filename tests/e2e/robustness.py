@@ -330,7 +330,8 @@ def a_full_disk(out_dir, display):
                 finish(game, timeout=5)
                 text = game.stderr_text()
                 check(text.count("could not save the screenshot") == 1, "one message for the held key: %r" % text)
-                left = [f for f in os.listdir(full) if f.startswith(("shot", ".quarvex"))]
+                left = [f for f in os.listdir(full)
+                        if f.startswith(("shot", ".quarvex")) and f != ".quarvex-state.lock"]
                 check(not left, "partial files left: %s" % left)
                 state_is(game, RECORD_5, "the old record")
             finally:

@@ -2,9 +2,6 @@
 
 #include <allegro.h>
 
-#include <cstdint>
-#include <cstring>
-
 #include "platform/video.h"
 
 BITMAP* Pages[2];
@@ -32,11 +29,16 @@ static void DestroyAll(BITMAP* (&bitmaps)[2]) {
 static void MakePictures() {
   int x, y, width, height;
   PictureArea(PageLayout.Width, PageLayout.Height, x, y, width, height);
+  PageLayout.PictureX = PageLayout.PictureY = 0;
   if (width == PageLayout.Width && height == PageLayout.Height) return;
+  PageLayout.PictureX = x;
+  PageLayout.PictureY = y;
   for (int i = 0; i < 2; i++)
     if (Pages[i]) PageLayout.Pictures[i] = create_sub_bitmap(Pages[i], x, y, width, height);
-  if (!PageLayout.Pictures[0] || (Pages[1] && !PageLayout.Pictures[1]))
+  if (!PageLayout.Pictures[0] || (Pages[1] && !PageLayout.Pictures[1])) {
     DestroyAll(PageLayout.Pictures);  // the whole page, stretched: better than no picture
+    PageLayout.PictureX = PageLayout.PictureY = 0;
+  }
 }
 
 bool OpenPages(int width, int height, bool fullScreen) {
@@ -68,77 +70,36 @@ void ClosePages() {
 
 BITMAP* BackPicture() { return PageLayout.Pictures[0] ? PageLayout.Pictures[0] : Pages[0]; }
 
-// Whether any of the 32 bytes at p is lit.
-static inline bool AnyLit32(const unsigned char* p) {
-  uint64_t w[4];
-  memcpy(w, p, sizeof w);
-  return (w[0] | w[1] | w[2] | w[3]) != 0;
-}
-
-// The first and last lit byte of a row, or left > right when it is black.
-// Looks at 32 bytes at a time from each end: most of a frame is black.
-static void LitSpan(const unsigned char* row, int width, int& left, int& right) {
-  int x = 0;
-  while (x + 32 <= width && !AnyLit32(row + x)) x += 32;
-  while (x < width && !row[x]) x++;
-  if (x == width) {
-    left = width;
-    right = -1;
-    return;
-  }
-  left = x;
-  int end = width;
-  while (end - 32 >= left && !AnyLit32(row + end - 32)) end -= 32;
-  while (!row[end - 1]) end--;
-  right = end - 1;
-}
-
-// Copies the finished page to the screen. Only the bands of rows that are
-// lit now or were lit in the last copy are copied, each as one rectangle:
-// everything else is black on both already, so the screen ends exactly as a
-// whole-page copy would leave it, for a fraction of the colour conversion
-// the library does on the way to the window.
-static void CopyToScreen(BITMAP* page) {
+// Copies the finished page to the screen: each run of tiles along a row of
+// tiles that is lit now or was lit in the last copy, as one rectangle. The
+// rest is black on both already, so the screen ends exactly as a whole-page
+// copy would leave it, for a fraction of the colour conversion the library
+// does on the way to the window.
+static void CopyToScreen(BITMAP* page, const TileGrid& drawn) {
   PageState& l = PageLayout;
-  const int width = l.Width, height = l.Height;
-  if (height > MaxScreenRows) {  // not a mode the game sets: copy it all
-    blit(page, screen, 0, 0, 0, 0, width, height);
-    return;
-  }
-  if (l.CopiedAll) {  // the first copy in a mode: all of it
-    blit(page, screen, 0, 0, 0, 0, width, height);
-    for (int y = 0; y < height; y++) LitSpan(page->line[y], width, l.CopiedLeft[y], l.CopiedRight[y]);
-    l.CopiedAll = false;
-    return;
-  }
-  int bandTop = -1, bandLeft = 0, bandRight = 0;
-  for (int y = 0; y <= height; y++) {
-    int left = width, right = -1;
-    if (y < height) {
-      int litLeft, litRight;
-      LitSpan(page->line[y], width, litLeft, litRight);
-      left = litLeft < l.CopiedLeft[y] ? litLeft : l.CopiedLeft[y];
-      right = litRight > l.CopiedRight[y] ? litRight : l.CopiedRight[y];
-      l.CopiedLeft[y] = litLeft;
-      l.CopiedRight[y] = litRight;
-    }
-    if (left <= right) {
-      if (bandTop < 0) {
-        bandTop = y;
-        bandLeft = left;
-        bandRight = right;
-      } else {
-        if (left < bandLeft) bandLeft = left;
-        if (right > bandRight) bandRight = right;
+  const bool sameGrid = l.Copied.Columns == drawn.Columns && l.Copied.Rows == drawn.Rows;
+  if (l.CopiedAll || drawn.All || !sameGrid || l.Copied.All) {
+    blit(page, screen, 0, 0, 0, 0, l.Width, l.Height);
+  } else {
+    for (int r = 0; r < drawn.Rows; r++) {
+      for (int c = 0; c < drawn.Columns;) {
+        if (!TileLit(drawn, c, r) && !TileLit(l.Copied, c, r)) {
+          c++;
+          continue;
+        }
+        int end = c;
+        while (end < drawn.Columns && (TileLit(drawn, end, r) || TileLit(l.Copied, end, r))) end++;
+        int x = l.PictureX + c * TileWidth, y = l.PictureY + r * TileHeight;
+        blit(page, screen, x, y, x, y, (end - c) * TileWidth, TileHeight);  // the library clips to the page
+        c = end;
       }
-    } else if (bandTop >= 0) {
-      blit(page, screen, bandLeft, bandTop, bandLeft, bandTop, bandRight - bandLeft + 1, y - bandTop);
-      bandTop = -1;
     }
   }
+  l.Copied = drawn;
+  l.CopiedAll = false;
 }
 
-void ShowBackPage() {
+void ShowBackPage(const TileGrid& drawn) {
   if (Pages[1]) {
     Video.ShowPage(Pages[0]);
     BITMAP* shown = Pages[0];
@@ -148,6 +109,6 @@ void ShowBackPage() {
     PageLayout.Pictures[0] = PageLayout.Pictures[1];
     PageLayout.Pictures[1] = shownPicture;
   } else if (Pages[0]) {
-    CopyToScreen(Pages[0]);
+    CopyToScreen(Pages[0], drawn);
   }
 }

@@ -5,10 +5,9 @@
 // the largest centred 4:3 sub-bitmap; the bars around it stay black from the
 // clear when the pages are made, because nothing else ever writes them.
 #pragma once
+#include "core/tiles.h"
 
 struct BITMAP;
-
-constexpr int MaxScreenRows = 2160;  // the tallest page whose copies are cut to the lit rows
 
 // Page flipping: both video pages, [0] the back page. Copy mode: [1] null.
 extern BITMAP* Pages[2];
@@ -17,11 +16,12 @@ struct PageState {
   int Width;             // the mode's size (SCREEN_W x SCREEN_H), 0 without a mode
   int Height;
   BITMAP* Pictures[2];   // the 4:3 areas of Pages when a page is not 4:3, else null
-  // Copy mode: which columns of each row were lit in the frame last copied
-  // (left > right for a black row); the whole page until a first copy.
+  int PictureX;          // where the picture lies on the page
+  int PictureY;
+  // Copy mode: the tiles lit in the frame last copied; the whole page is
+  // copied until a first copy.
   bool CopiedAll;
-  int CopiedLeft[MaxScreenRows];
-  int CopiedRight[MaxScreenRows];
+  TileGrid Copied;
 };
 extern PageState PageLayout;
 
@@ -29,7 +29,10 @@ extern PageState PageLayout;
 // draw. On failure no page is left.
 bool OpenPages(int width, int height, bool fullScreen);
 void ClosePages();     // destroys every page; the mode stays; harmless twice
-void ShowBackPage();   // shows the page just drawn: a flip, or a copy of its lit rows
+// Shows the page just drawn: a flip, or a copy of the tiles of its picture
+// that are lit in drawn (what this frame lit) or were lit in the frame
+// copied before; everything else is black on both already.
+void ShowBackPage(const TileGrid& drawn);
 BITMAP* BackPicture(); // where the next frame goes: the back page's picture; null without pages
 
 // The picture area of a page: the whole page when it is 4:3, else the

@@ -25,10 +25,10 @@ void ShutdownScreen() {
 }
 
 void SwapBuffer() {
-  ShowBackPage();
+  ShowBackPage(*Picture.Tiles);
   // Flipped: the page just shown is the front one now. A copied page, or a
   // memory page of the tests' and tools' own, stays where drawing goes.
-  if (Pages[1]) SetRenderTarget(BackPicture());
+  if (Pages[1]) FlipRenderTarget(BackPicture());
 }
 
 // Window step s is 640 x 480 times 1 + s / 2.

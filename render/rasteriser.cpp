@@ -6,9 +6,11 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/frame_counter.h"
+#include "core/tiles.h"
 #include "render/colour.h"
 #include "render/target.h"
 
@@ -78,6 +80,27 @@ inline int FullOf(const Band& band) {
 template <int Full>
 inline int AboveOf(const Band& band) {
   return Full >= 0 ? Full / 2 : band.above;
+}
+
+// The tiles a line lights: along each row of tiles it crosses, the columns
+// its pixels reach there, widened by margin pixels on every side for the
+// band and the ends' partial pixels. a and b are clamped 16.16 points.
+void MarkLineTiles(TileGrid& tiles, const int* a, const int* b, int margin) {
+  int x0 = a[0] >> 16, y0 = a[1] >> 16, x1 = b[0] >> 16, y1 = b[1] >> 16;
+  if (y1 < y0) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const int dy = y1 - y0;
+  for (int top = (y0 - margin) / TileHeight * TileHeight; top <= y1 + margin; top += TileHeight) {
+    // The stretch of the line whose pixels can reach this row of tiles,
+    // and the columns it spans.
+    int ya = std::min(std::max(top - margin, y0), y1);
+    int yb = std::max(std::min(top + TileHeight - 1 + margin, y1), y0);
+    int xa = dy ? x0 + static_cast<int>(static_cast<long long>(x1 - x0) * (ya - y0) / dy) : x0;
+    int xb = dy ? x0 + static_cast<int>(static_cast<long long>(x1 - x0) * (yb - y0) / dy) : x1;
+    MarkTiles(tiles, std::min(xa, xb) - margin, top, std::max(xa, xb) + margin, top + TileHeight - 1);
+  }
 }
 
 // One column (or row) across the line: first, the full middle, last, a step
@@ -260,6 +283,7 @@ inline __attribute__((always_inline)) void DrawLine(int* a, int* b) {
   }
   if (LineProbe.Observer) LineProbe.Observer(a, b);
   LineProbe.Lines++;
+  if (!Picture.Tiles->All) MarkLineTiles(*Picture.Tiles, a, b, Picture.LineWeight + 2);
 
   int dx = b[0] - a[0];
   int dy = b[1] - a[1];

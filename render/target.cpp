@@ -2,12 +2,24 @@
 
 #include <allegro.h>
 
-BITMAP* CurrentScreen;
-PictureState Picture = {0, 0, 1, {0, 0, 65536, 0, 0}};
+// One grid for each of the two pages a flip alternates between; the game
+// draws into no more pictures than that at a time.
+static TileGrid Grids[2] = {{0, 0, true, {}}, {0, 0, true, {}}};
+static BITMAP* GridPicture[2];
 
-void SetRenderTarget(BITMAP* picture) {
+BITMAP* CurrentScreen;
+PictureState Picture = {0, 0, 1, {0, 0, 65536, 0, 0}, &Grids[0]};
+
+static void Aim(BITMAP* picture, bool known) {
   CurrentScreen = picture;
   PictureState& p = Picture;
+  // The grid that was this picture's, or the one that was not in use.
+  int slot = GridPicture[1] == picture ? 1 : GridPicture[0] == picture ? 0 : (Picture.Tiles == &Grids[0] ? 1 : 0);
+  const int width = picture ? picture->w : 0, height = picture ? picture->h : 0;
+  TileGrid& grid = Grids[slot];
+  if (!known || GridPicture[slot] != picture || p.Tiles == &grid) SizeTileGrid(grid, width, height);
+  GridPicture[slot] = picture;
+  p.Tiles = &grid;
   p.Width = picture ? picture->w : 0;
   p.Height = picture ? picture->h : 0;
   p.LineWeight = p.Height / 480 > 1 ? p.Height / 480 : 1;
@@ -19,6 +31,30 @@ void SetRenderTarget(BITMAP* picture) {
   p.Lines = {above, full, (1 + above) * one, (p.Width - 2 - below) * one, (p.Height - 2 - below) * one};
 }
 
+void SetRenderTarget(BITMAP* picture) { Aim(picture, false); }
+void FlipRenderTarget(BITMAP* picture) { Aim(picture, true); }
+
 void LockScreen() { acquire_bitmap(CurrentScreen); }
 void ReleaseScreen() { release_bitmap(CurrentScreen); }
-void ClearScreen() { clear_bitmap(CurrentScreen); }
+void ClearScreen() {
+  TileGrid& grid = *Picture.Tiles;
+  if (grid.All) {
+    clear_bitmap(CurrentScreen);
+  } else {
+    // Each run of lit tiles along a row of tiles, as one rectangle.
+    for (int r = 0; r < grid.Rows; r++) {
+      const unsigned char* lit = grid.Lit.data() + static_cast<size_t>(r) * grid.Columns;
+      for (int c = 0; c < grid.Columns;) {
+        if (!lit[c]) {
+          c++;
+          continue;
+        }
+        int end = c;
+        while (end < grid.Columns && lit[end]) end++;
+        rectfill(CurrentScreen, c * TileWidth, r * TileHeight, end * TileWidth - 1, r * TileHeight + TileHeight - 1, 0);
+        c = end;
+      }
+    }
+  }
+  ClearTileGrid(grid);
+}

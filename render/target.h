@@ -3,6 +3,7 @@
 // on it. All of it is set in one call, so a line can never be drawn for a
 // page other than the one it writes.
 #pragma once
+#include "core/tiles.h"
 
 struct BITMAP;
 
@@ -26,13 +27,21 @@ struct PictureState {
   int Height;
   int LineWeight;  // pixels across a line: Height / 480, at least 1, as bold as at 480 rows
   LineFit Lines;
+  TileGrid* Tiles;  // the tiles of CurrentScreen that lines were drawn into since its last clear
 };
 extern PictureState Picture;
 
 // Points drawing at picture (a page, its 4:3 sub-bitmap, or a memory bitmap
 // in tests and tools) and fits the lines to its size; null draws nowhere.
+// Whatever the picture holds is unknown: the next clear clears all of it.
 void SetRenderTarget(BITMAP* picture);
+// After a page flip: drawing moves to the other page's picture, whose lit
+// tiles are still known from the last frame drawn there (when it is the one
+// drawn before; any other picture is taken as SetRenderTarget takes it).
+void FlipRenderTarget(BITMAP* picture);
 
 void LockScreen();     // acquire_bitmap(CurrentScreen)
 void ReleaseScreen();  // release_bitmap(CurrentScreen)
-void ClearScreen();    // every byte 0, black
+// Black all over: only the tiles lit since the last clear are cleared, the
+// rest being black already (all of it when that is not known).
+void ClearScreen();

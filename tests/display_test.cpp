@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
+#include "render/rasteriser.h"
 #include "render/target.h"
 #include "screens/content_stack.h"
 #include "tests/test_support.h"
@@ -412,6 +415,51 @@ TEST_F(Sizes, ADesktopThatAllowsLessLeavesTheChoiceAsItWas) {
   Keys("Enter");
   EXPECT_FALSE(DisplayMode.Chosen.DesktopFullScreen);
   EXPECT_EQ(DisplayMode.Chosen.WindowStep, 1);
+}
+
+// Copy mode, as in an X window: each frame sends the window only the tiles
+// lit now or in the frame before, and the window ends every frame exactly as
+// the page is, bars and all; a tile that was never lit is never sent.
+TEST_F(Display, ACopiedFrameLeavesTheWindowExactlyAsThePage) {
+  Video.CreatePage = [](int, int) -> BITMAP* { return nullptr; };  // no video pages: copy mode
+  SetupPrimitives();
+  BuildPalette();
+  const struct {
+    int width, height;
+  } sizes[] = {{640, 480}, {1920, 1080}, {1080, 1920}};
+  for (const auto& size : sizes) {
+    ASSERT_TRUE(SetupScreen(size.width, size.height, false)) << size.width;
+    ASSERT_EQ(Pages[1], nullptr);
+    BITMAP* window = create_bitmap_ex(8, size.width, size.height);
+    clear_to_color(window, 5);  // whatever the window showed before
+    BITMAP* previous = screen;
+    screen = window;
+    std::mt19937 rng(size.width);
+    std::uniform_int_distribution<int> x(0, Picture.Width * 65536), y(0, Picture.Height * 65536);
+    const int colours[4] = {ColourWhite, ColourRed, ColourGreen, ColourBlue};
+    int mismatches = 0;
+    bool sentinelKept = false;
+    for (int frame = 0; frame < 30; frame++) {
+      ClearScreen();
+      for (int i = 0; i < 1 + frame % 7; i++) {  // a few short lines in the top left quarter
+        int a[2] = {x(rng) / 2, y(rng) / 2}, b[2] = {a[0] + x(rng) / 16, a[1] + y(rng) / 16};
+        SetColour(colours[rng() & 3]);
+        DoLine(a, b);
+      }
+      const int sx = size.width - 1, sy = size.height - 1;  // a corner no line reaches
+      if (frame > 0) window->line[sy][sx] = 77;
+      SwapBuffer();
+      if (frame > 0) sentinelKept = sentinelKept || window->line[sy][sx] == 77;
+      if (frame > 0) window->line[sy][sx] = Pages[0]->line[sy][sx];
+      for (int r = 0; r < size.height; r++)
+        if (memcmp(window->line[r], Pages[0]->line[r], static_cast<size_t>(size.width)) != 0) mismatches++;
+    }
+    EXPECT_EQ(mismatches, 0) << size.width << "x" << size.height << ": rows of the window unlike the page";
+    EXPECT_TRUE(sentinelKept) << size.width << "x" << size.height << ": dark tiles were copied too";
+    screen = previous;
+    destroy_bitmap(window);
+    ShutdownScreen();
+  }
 }
 
 // ---- screenshots ----

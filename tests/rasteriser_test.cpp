@@ -310,3 +310,61 @@ TEST_F(Rasteriser, NeverTouchesAPixelOutsideThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every pixel a line lights lies in a tile the line marked, at every line
+// weight and wherever it is clamped: a clear of the marked tiles then leaves
+// the whole picture black, as a clear of all of it would.
+TEST_F(Rasteriser, LinesMarkEveryTileTheyLight) {
+  const struct {
+    int width, height, rounds;
+  } sizes[] = {{640, 480, 201}, {1024, 768, 101}, {1440, 1080, 41},
+               {1920, 1440, 21},  {2880, 2160, 11}, {5760, 4320, 3}};
+  for (const auto& size : sizes) {
+    BITMAP* page = create_bitmap_ex(8, size.width, size.height);
+    clear_bitmap(page);
+    SetRenderTarget(page);
+    ClearScreen();  // now known to be black: nothing marked
+    ASSERT_FALSE(Picture.Tiles->All);
+    LineMaker maker(20261216 + size.width);
+    int unmarked = 0, left = 0, everything = 0;
+    for (int round = 0; round < size.rounds; round++) {
+      for (int i = 0; i < 25; i++) {  // few enough that some tiles stay dark
+        int a[2], b[2];
+        maker.Make(a, b, size.width, size.height);
+        GlobalTimer = maker.rng();
+        SetColour(ColourWhite);
+        DoLine(a, b);
+      }
+      const TileGrid& tiles = *Picture.Tiles;
+      for (int y = 0; y < size.height; y++)
+        for (int x = 0; x < size.width; x++)
+          if (page->line[y][x] && !TileLit(tiles, x / TileWidth, y / TileHeight)) unmarked++;
+      int marked = 0;
+      for (unsigned char m : tiles.Lit) marked += m;
+      everything += marked == tiles.Columns * tiles.Rows;
+      ClearScreen();
+      for (int y = 0; y < size.height; y++)
+        for (int x = 0; x < size.width; x++) left += page->line[y][x] != 0;
+    }
+    EXPECT_EQ(unmarked, 0) << size.width << ": lit pixels outside the marked tiles";
+    EXPECT_EQ(left, 0) << size.width << ": the clear of the marked tiles left light";
+    EXPECT_LT(everything, size.rounds) << size.width << ": every tile marked every time proves nothing";
+    SetRenderTarget(Page);
+    destroy_bitmap(page);
+  }
+}
+
+// A picture painted by anyone but the rasteriser (a test, a tool) is of
+// unknown contents once drawing is pointed at it: the next clear clears it all.
+TEST_F(Rasteriser, APictureOfUnknownContentsIsClearedWhole) {
+  clear_to_color(Page, 7);
+  SetRenderTarget(Page);
+  EXPECT_TRUE(Picture.Tiles->All);
+  ClearScreen();
+  EXPECT_EQ(Lit(), 0);
+  EXPECT_FALSE(Picture.Tiles->All);
+}
+
+}  // namespace

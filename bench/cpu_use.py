@@ -66,7 +66,7 @@ def main(out_dir, desktop):
         flight = measure(game.proc.pid, 10)
         shot = game.screenshot()
         game.press("p")
-        time.sleep(1)
+        time.sleep(2)                        # the paused picture drawn, the library's threads parked
         paused = measure(game.proc.pid, 5)
         game.press("Escape")
         time.sleep(0.3)

@@ -115,7 +115,7 @@ void RunSceneFrame() {
   }
   PushPointer = 1;
   Content->Update();
-  clear_bitmap(Page);
+  ClearScreen();  // as the game clears: the tiles the last frame lit
   Content->Draw();
   GlobalTimer++;
 }

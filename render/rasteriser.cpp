@@ -91,6 +91,12 @@ void MarkLineTiles(TileGrid& tiles, const int* a, const int* b, int margin) {
     std::swap(x0, x1);
     std::swap(y0, y1);
   }
+  const int left = std::min(x0, x1) - margin, right = std::max(x0, x1) + margin;
+  // Most lines are short: their box of tiles is all they light, or nearly.
+  if ((y1 + margin) / TileHeight - (y0 - margin) / TileHeight < 2 || right / TileWidth - left / TileWidth < 2) {
+    MarkTiles(tiles, left, y0 - margin, right, y1 + margin);
+    return;
+  }
   const int dy = y1 - y0;
   for (int top = (y0 - margin) / TileHeight * TileHeight; top <= y1 + margin; top += TileHeight) {
     // The stretch of the line whose pixels can reach this row of tiles,

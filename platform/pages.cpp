@@ -70,29 +70,26 @@ void ClosePages() {
 
 BITMAP* BackPicture() { return PageLayout.Pictures[0] ? PageLayout.Pictures[0] : Pages[0]; }
 
-// Copies the finished page to the screen: each run of tiles along a row of
-// tiles that is lit now or was lit in the last copy, as one rectangle. The
-// rest is black on both already, so the screen ends exactly as a whole-page
-// copy would leave it, for a fraction of the colour conversion the library
-// does on the way to the window.
+// Copies the finished page to the screen: the tiles that are lit now or were
+// lit in the last copy. The rest is black on both already, so the screen
+// ends exactly as a whole-page copy would leave it, for a fraction of the
+// colour conversion the library does on the way to the window.
 static void CopyToScreen(BITMAP* page, const TileGrid& drawn) {
   PageState& l = PageLayout;
   const bool sameGrid = l.Copied.Columns == drawn.Columns && l.Copied.Rows == drawn.Rows;
   if (l.CopiedAll || drawn.All || !sameGrid || l.Copied.All) {
     blit(page, screen, 0, 0, 0, 0, l.Width, l.Height);
   } else {
+    // Along each row of tiles, one rectangle from the first tile to send to
+    // the last: a few large copies cost the library less than many small,
+    // and a row of tiles is short enough not to take much dark with it.
     for (int r = 0; r < drawn.Rows; r++) {
-      for (int c = 0; c < drawn.Columns;) {
-        if (!TileLit(drawn, c, r) && !TileLit(l.Copied, c, r)) {
-          c++;
-          continue;
-        }
-        int end = c;
-        while (end < drawn.Columns && (TileLit(drawn, end, r) || TileLit(l.Copied, end, r))) end++;
-        int x = l.PictureX + c * TileWidth, y = l.PictureY + r * TileHeight;
-        blit(page, screen, x, y, x, y, (end - c) * TileWidth, TileHeight);  // the library clips to the page
-        c = end;
-      }
+      int first = 0, last = drawn.Columns - 1;
+      while (first <= last && !TileLit(drawn, first, r) && !TileLit(l.Copied, first, r)) first++;
+      if (first > last) continue;
+      while (!TileLit(drawn, last, r) && !TileLit(l.Copied, last, r)) last--;
+      int x = l.PictureX + first * TileWidth, y = l.PictureY + r * TileHeight;
+      blit(page, screen, x, y, x, y, (last + 1 - first) * TileWidth, TileHeight);  // the library clips to the page
     }
   }
   l.Copied = drawn;

@@ -97,15 +97,9 @@ TEST(StateFile, FailedWriteLeavesTheOldRecordIntact) {
   std::string path = dir.File("state.dat");
   WriteBytes(path, {0x01, 0x2A, 0, 0, 0});
   // No file may grow past 2 bytes: the new record cannot be written, even by root.
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tiny = {2, old.rlim_max};
-  setrlimit(RLIMIT_FSIZE, &tiny);
   std::string why;
-  bool written = WriteStateFile(path.c_str(), {false, false, 99}, &why);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_DFL);
+  bool written = true;
+  WithFileSizeLimit(2, [&] { written = WriteStateFile(path.c_str(), {false, false, 99}, &why); });
   EXPECT_FALSE(written);
   EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
   EXPECT_EQ(ReadBytes(path), std::vector<unsigned char>({0x01, 0x2A, 0, 0, 0}));

@@ -3,11 +3,9 @@
 // while the settings are what a game without one starts with.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -225,15 +223,9 @@ TEST_F(SettingsFile, WhatCannotBeUnderstoodOrIsReadOnlyIsLeftAlone) {
 TEST_F(SettingsFile, AWriteThatFailsLeavesTheOldFile) {
   const std::string text = "[display]\nwindow_step = 1\n";
   WriteBytes(Path(), Text(text));
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tiny = {8, old.rlim_max};
-  setrlimit(RLIMIT_FSIZE, &tiny);
   std::string why;
-  bool saved = SaveSettings(Path().c_str(), {true, 3}, &why);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_DFL);
+  bool saved = true;
+  WithFileSizeLimit(8, [&] { saved = SaveSettings(Path().c_str(), {true, 3}, &why); });
   EXPECT_FALSE(saved);
   EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
   EXPECT_EQ(TextOf(ReadBytes(Path())), text);

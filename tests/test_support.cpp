@@ -1,8 +1,10 @@
 #include "tests/test_support.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -156,6 +158,17 @@ void WatchSamples(std::vector<SAMPLE*>& played, std::vector<SAMPLE*>& stopped) {
 }
 
 void UnwatchSamples() { Samples = LibrarySamples; }
+
+void WithFileSizeLimit(long limit, void (*what)(void*), void* context) {
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = {static_cast<rlim_t>(limit), old.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  what(context);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_DFL);
+}
 
 void ClearKeys() {
   for (int i = 0; i < KEY_MAX; i++) key[i] = 0;

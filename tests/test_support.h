@@ -63,5 +63,12 @@ void WatchSamples(std::vector<SAMPLE*>& played, std::vector<SAMPLE*>& stopped);
 void UnwatchSamples();
 
 void ClearKeys();  // every entry of the key array up
+// Runs what while no file of this process may grow past limit bytes: a full
+// disk that even root meets. Writes past it fail with EFBIG, not a signal.
+void WithFileSizeLimit(long limit, void (*what)(void*), void* context);
+template <class F>
+void WithFileSizeLimit(long limit, F what) {
+  WithFileSizeLimit(limit, [](void* f) { (*static_cast<F*>(f))(); }, &what);
+}
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> ReadBytes(const std::string& path);

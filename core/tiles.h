@@ -8,7 +8,7 @@
 #include <vector>
 
 constexpr int TileWidth = 64;   // pixels
-constexpr int TileHeight = 16;  // rows
+constexpr int TileHeight = 8;   // rows
 
 struct TileGrid {
   int Columns;

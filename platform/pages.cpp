@@ -80,16 +80,29 @@ static void CopyToScreen(BITMAP* page, const TileGrid& drawn) {
   if (l.CopiedAll || drawn.All || !sameGrid || l.Copied.All) {
     blit(page, screen, 0, 0, 0, 0, l.Width, l.Height);
   } else {
-    // Along each row of tiles, one rectangle from the first tile to send to
-    // the last: a few large copies cost the library less than many small,
-    // and a row of tiles is short enough not to take much dark with it.
+    // Along each row of tiles, the runs of tiles to send, a run going on
+    // over a gap of a few dark tiles: a copy of its own costs the library
+    // about as much as a few tiles' colour conversion.
+    const int mergedGap = 4;
     for (int r = 0; r < drawn.Rows; r++) {
-      int first = 0, last = drawn.Columns - 1;
-      while (first <= last && !TileLit(drawn, first, r) && !TileLit(l.Copied, first, r)) first++;
-      if (first > last) continue;
-      while (!TileLit(drawn, last, r) && !TileLit(l.Copied, last, r)) last--;
-      int x = l.PictureX + first * TileWidth, y = l.PictureY + r * TileHeight;
-      blit(page, screen, x, y, x, y, (last + 1 - first) * TileWidth, TileHeight);  // the library clips to the page
+      for (int c = 0; c < drawn.Columns;) {
+        if (!TileLit(drawn, c, r) && !TileLit(l.Copied, c, r)) {
+          c++;
+          continue;
+        }
+        int end = c + 1, dark = 0;  // one past the run's last tile to send
+        for (int next = end; next < drawn.Columns && dark <= mergedGap; next++) {
+          if (TileLit(drawn, next, r) || TileLit(l.Copied, next, r)) {
+            end = next + 1;
+            dark = 0;
+          } else {
+            dark++;
+          }
+        }
+        int x = l.PictureX + c * TileWidth, y = l.PictureY + r * TileHeight;
+        blit(page, screen, x, y, x, y, (end - c) * TileWidth, TileHeight);  // the library clips to the page
+        c = end;
+      }
     }
   }
   l.Copied = drawn;

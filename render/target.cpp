@@ -44,21 +44,26 @@ void ClearScreen() {
   if (grid.All) {
     clear_bitmap(CurrentScreen);
   } else {
-    // Along each row of tiles, from its first lit tile to its last: one
-    // stretch of each pixel row, written straight into a memory picture.
+    // Each run of lit tiles along a row of tiles, one stretch of each pixel
+    // row, written straight into a memory picture.
     const bool memory = is_memory_bitmap(CurrentScreen);
     for (int r = 0; r < grid.Rows; r++) {
       const unsigned char* lit = grid.Lit.data() + static_cast<size_t>(r) * grid.Columns;
-      int first = 0, last = grid.Columns - 1;
-      while (first <= last && !lit[first]) first++;
-      if (first > last) continue;
-      while (!lit[last]) last--;
-      const int x0 = first * TileWidth, x1 = std::min((last + 1) * TileWidth, Picture.Width) - 1;
       const int y0 = r * TileHeight, y1 = std::min(y0 + TileHeight, Picture.Height) - 1;
-      if (memory) {
-        for (int y = y0; y <= y1; y++) memset(CurrentScreen->line[y] + x0, 0, static_cast<size_t>(x1 - x0 + 1));
-      } else {
-        rectfill(CurrentScreen, x0, y0, x1, y1, 0);
+      for (int c = 0; c < grid.Columns;) {
+        if (!lit[c]) {
+          c++;
+          continue;
+        }
+        int end = c;
+        while (end < grid.Columns && lit[end]) end++;
+        const int x0 = c * TileWidth, x1 = std::min(end * TileWidth, Picture.Width) - 1;
+        if (memory) {
+          for (int y = y0; y <= y1; y++) memset(CurrentScreen->line[y] + x0, 0, static_cast<size_t>(x1 - x0 + 1));
+        } else {
+          rectfill(CurrentScreen, x0, y0, x1, y1, 0);
+        }
+        c = end;
       }
     }
   }

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/file_read.h"
 #include "platform/file_write.h"
 
@@ -108,46 +109,10 @@ static int FcntlSetLock(int fd, struct flock* lock) { return fcntl(fd, F_SETLK, 
 const RecordCalls SystemRecordCalls = {FcntlSetLock, nullptr};
 RecordCalls Record = SystemRecordCalls;
 
-static long long MonotonicMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 // The lock file in the game's own folder, beside the record's name (never
-// beside a link's target, which may be anybody's folder), locked; -1 with
-// the reason in note when it cannot be had within StateLockWaitMs.
+// beside a link's target, which may be anybody's folder).
 static int LockRecord(const char* path, std::string& note) {
-  std::string lockPath = RecordLockPath(path);
-  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    note = "cannot open " + lockPath + " (" + strerror(errno) + ")";
-    return -1;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    note = lockPath + " is not a regular file";
-    return -1;
-  }
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  long long deadline = MonotonicMs() + StateLockWaitMs;
-  for (;;) {
-    if (Record.Lock(fd, &lock) == 0) return fd;
-    int error = errno;
-    if (error == EINTR) continue;
-    if ((error == EACCES || error == EAGAIN) && MonotonicMs() < deadline) {
-      usleep(10000);  // another copy is saving: its save takes milliseconds
-      continue;
-    }
-    close(fd);
-    note = (error == EACCES || error == EAGAIN)
-               ? "another copy held " + lockPath + " for longer than " + std::to_string(StateLockWaitMs / 1000) + " s"
-               : "cannot lock " + lockPath + " (" + strerror(error) + ")";
-    return -1;
-  }
+  return LockFileWithin(RecordLockPath(path), StateLockWaitMs, Record.Lock, note);
 }
 
 bool SaveStateFile(const char* path, SavedState& state, std::string* why) {

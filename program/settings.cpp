@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/config_text.h"
 #include "platform/file_read.h"
 #include "platform/file_write.h"
 
@@ -21,7 +22,6 @@ static const char* const Section = "display";
 static const char* const DesktopKey = "desktop_full_screen";
 static const char* const WindowKey = "window_step";
 static const size_t MaxSettingsBytes = 64 * 1024;
-static const char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // A whole decimal number from lowest to highest, or false.
 static bool WholeNumber(const char* text, int lowest, int highest, int& value) {
@@ -31,52 +31,6 @@ static bool WholeNumber(const char* text, int lowest, int highest, int& value) {
   long v = strtol(text, &end, 10);
   if (errno != 0 || *end != '\0' || v < lowest || v > highest) return false;
   value = static_cast<int>(v);
-  return true;
-}
-
-static std::string Trimmed(const std::string& s) {
-  size_t first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  size_t last = s.find_last_not_of(" \t");
-  return s.substr(first, last - first + 1);
-}
-
-static bool NameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-         c == '.';
-}
-
-// The text as lines without their ends, the byte order mark set aside.
-static std::vector<std::string> Lines(const std::string& text) {
-  std::string body = text.compare(0, 3, ByteOrderMark) == 0 ? text.substr(3) : text;
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < body.size()) {
-    size_t end = body.find('\n', at);
-    if (end == std::string::npos) end = body.size();
-    std::string line = body.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
-}
-
-// Whether a line is one a configuration file has: blank, a comment, a
-// section or a key with a value, in printable text. Anything else (binary
-// bytes, stray words) means the file is not one we understand.
-static bool ConfigurationLine(const std::string& line) {
-  for (unsigned char c : line)
-    if (c < 0x20 && c != '\t') return false;
-  std::string t = Trimmed(line);
-  if (t.empty() || t[0] == '#') return true;
-  if (t[0] == '[') return t.back() == ']' && t.size() > 2;
-  size_t equals = t.find('=');
-  if (equals == std::string::npos || equals == 0) return false;
-  std::string name = Trimmed(t.substr(0, equals));
-  if (name.empty()) return false;
-  for (char c : name)
-    if (!NameCharacter(c)) return false;
   return true;
 }
 
@@ -90,7 +44,7 @@ bool ReadSettings(const char* path, Settings& settings, std::string* why) {
     Say(why, ReadFailure(path, status, error));
     return false;
   }
-  std::vector<std::string> lines = Lines(std::string(bytes.begin(), bytes.end()));
+  std::vector<std::string> lines = ConfigLines(std::string(bytes.begin(), bytes.end()));
   std::string plain;
   for (const std::string& line : lines) {
     if (!ConfigurationLine(line)) {
@@ -117,62 +71,9 @@ bool ReadSettings(const char* path, Settings& settings, std::string* why) {
   return true;
 }
 
-// The key a line sets, or "" for any other line.
-static std::string KeyOf(const std::string& line) {
-  std::string t = Trimmed(line);
-  size_t equals = t.find('=');
-  if (t.empty() || t[0] == '#' || t[0] == '[' || equals == std::string::npos) return "";
-  return Trimmed(t.substr(0, equals));
-}
-
-static bool SectionLine(const std::string& line, std::string& name) {
-  std::string t = Trimmed(line);
-  if (t.size() < 2 || t[0] != '[' || t.back() != ']') return false;
-  name = Trimmed(t.substr(1, t.size() - 2));
-  return true;
-}
-
 std::string SettingsText(const std::string& text, const Settings& settings) {
-  const bool mark = text.compare(0, 3, ByteOrderMark) == 0;
-  const std::string end = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-  const std::string values[2] = {std::string(DesktopKey) + " = " + (settings.DesktopFullScreen ? "1" : "0"),
-                                 std::string(WindowKey) + " = " + std::to_string(settings.WindowStep)};
-  std::vector<std::string> lines = Lines(text);
-  bool written[2] = {false, false};
-  // Where the display section's keys end: a missing key goes there.
-  int sectionEnd = -1;
-  std::string section;
-  bool inDisplay = false;
-  for (size_t i = 0; i < lines.size(); i++) {
-    std::string name;
-    if (SectionLine(lines[i], name)) {
-      section = name;
-      inDisplay = section == Section;
-      if (inDisplay) sectionEnd = static_cast<int>(i) + 1;
-      continue;
-    }
-    if (!inDisplay) continue;
-    std::string key = KeyOf(lines[i]);
-    for (int k = 0; k < 2; k++) {
-      if (key == (k == 0 ? DesktopKey : WindowKey) && !written[k]) {
-        lines[i] = values[k];
-        written[k] = true;
-      }
-    }
-    if (!key.empty()) sectionEnd = static_cast<int>(i) + 1;
-  }
-  std::vector<std::string> missing;
-  for (int k = 0; k < 2; k++)
-    if (!written[k]) missing.push_back(values[k]);
-  if (sectionEnd < 0 && !missing.empty()) {
-    if (!lines.empty() && !Trimmed(lines.back()).empty()) lines.push_back("");
-    lines.push_back(std::string("[") + Section + "]");
-    sectionEnd = static_cast<int>(lines.size());
-  }
-  lines.insert(lines.begin() + (sectionEnd < 0 ? 0 : sectionEnd), missing.begin(), missing.end());
-  std::string out = mark ? ByteOrderMark : "";
-  for (const std::string& line : lines) out += line + end;
-  return out;
+  return SetConfigValues(text, Section, {{DesktopKey, settings.DesktopFullScreen ? "1" : "0"},
+                                         {WindowKey, std::to_string(settings.WindowStep)}});
 }
 
 static bool SameSettings(const Settings& a, const Settings& b) {

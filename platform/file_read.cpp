@@ -62,3 +62,11 @@ std::string ReadFailure(const char* path, ReadFileStatus status, int error) {
       return "";
   }
 }
+
+ReadFileStatus ReadRegularFileOrSay(const char* path, size_t limit, bool prefixOnly, std::vector<unsigned char>& bytes,
+                                    std::string* why) {
+  int error = 0;
+  ReadFileStatus status = ReadRegularFile(path, limit, prefixOnly, bytes, error);
+  if (status != FileRead && status != FileMissing) Say(why, ReadFailure(path, status, error));
+  return status;
+}

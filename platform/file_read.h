@@ -20,6 +20,11 @@ ReadFileStatus ReadRegularFile(const char* path, size_t limit, bool prefixOnly, 
 // FileRead and FileMissing, which are not failures.
 std::string ReadFailure(const char* path, ReadFileStatus status, int error);
 
+// ReadRegularFile for a caller that wants the reason as text: on any status
+// but FileRead and FileMissing, why (when given) gets ReadFailure's text.
+ReadFileStatus ReadRegularFileOrSay(const char* path, size_t limit, bool prefixOnly, std::vector<unsigned char>& bytes,
+                                    std::string* why);
+
 // Where a caller may want to know why: the text, when it asked.
 inline void Say(std::string* why, const std::string& text) {
   if (why) *why = text;

@@ -21,8 +21,7 @@ struct OpenPad {
 struct GamepadState {
   bool Started;
   std::vector<OpenPad> Pads;
-  int Pulled;      // since the last poll
-  int PulledUsed;  // of those, the pads that had been used
+  int PulledUsed;  // pads pulled out since the last poll that had been used
 };
 GamepadState Gamepad;
 
@@ -43,7 +42,6 @@ void Close(SDL_JoystickID id) {
   for (size_t i = 0; i < pads.size(); i++) {
     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads[i].Pad)) != id) continue;
     SDL_GameControllerClose(pads[i].Pad);
-    Gamepad.Pulled++;
     if (pads[i].Used) Gamepad.PulledUsed++;
     pads.erase(pads.begin() + static_cast<long>(i));
     return;
@@ -162,9 +160,8 @@ PadReport PollGamepad() {
     if (event.type == SDL_CONTROLLERDEVICEADDED) Open(event.cdevice.which);
     if (event.type == SDL_CONTROLLERDEVICEREMOVED) Close(event.cdevice.which);
   }
-  report.Pulled = Gamepad.Pulled;
   report.PulledUsed = Gamepad.PulledUsed;
-  Gamepad.Pulled = Gamepad.PulledUsed = 0;
+  Gamepad.PulledUsed = 0;
   for (OpenPad& open : Gamepad.Pads)
     if (Read(open.Pad, report.Held)) open.Used = true;
   return report;

@@ -13,8 +13,9 @@ enum PadInput { PadLeft, PadRight, PadUp, PadDown, PadSouth, PadBack, PadStart, 
 
 struct PadReport {
   bool Held[PadInputCount];  // held on any pad
-  int Pulled;                // pads pulled out (or switched off) since the last poll
-  int PulledUsed;            // of those, the pads that gave input since ForgetPadUse
+  // Pads pulled out (or switched off) since the last poll that had given
+  // input since ForgetPadUse; an idle pad going is nobody's business.
+  int PulledUsed;
 };
 
 void SetupGamepad();     // nothing changes and nothing is said when SDL cannot start

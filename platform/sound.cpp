@@ -66,11 +66,11 @@ bool WavChunksFit(const unsigned char* data, size_t size) { return WavChunksProb
 // a missing one is silence without a word, as sound is optional.
 static SAMPLE* LoadSample(const char* path) {
   std::vector<unsigned char> bytes;
-  int error = 0;
-  ReadFileStatus status = ReadRegularFile(path, MaxSampleBytes, false, bytes, error);
+  std::string why;
+  ReadFileStatus status = ReadRegularFileOrSay(path, MaxSampleBytes, false, bytes, &why);
   if (status == FileMissing) return nullptr;
   if (status != FileRead) {
-    fprintf(stderr, "quarvex: %s; that sound stays silent\n", ReadFailure(path, status, error).c_str());
+    fprintf(stderr, "quarvex: %s; that sound stays silent\n", why.c_str());
     return nullptr;
   }
   if (const char* problem = WavChunksProblem(bytes.data(), bytes.size())) {

@@ -18,12 +18,14 @@
 
 std::atomic<int> TimeVar{0};
 std::atomic<int> Quit{0};
-LoopState Loop = {false, false, false, false, false, false, true};
+// No key down before, no mode change to wait out, and the next frame drawn.
+static const LoopState LoopAtStart = {false, false, false, false, false, false, true};
+LoopState Loop = LoopAtStart;
 
 void TimerFunc() { TimeVar.fetch_add(1); }
 void QuitFunc() { Quit.store(1); }
 
-void ResetKeySamples() { Loop = {false, false, false, false, false, false, true}; }
+void ResetKeySamples() { Loop = LoopAtStart; }
 
 void UpdateStep() {
   PushPointer = ContentPointer + 1;

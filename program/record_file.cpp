@@ -38,13 +38,9 @@ StateFileStatus ReadStateFile(const char* path, SavedState& state, std::string* 
   state.FullScreen = false;
   state.HighResolution = false;
   std::vector<unsigned char> bytes;
-  int error = 0;
-  ReadFileStatus status = ReadRegularFile(path, StateFileBytes, true, bytes, error);
+  ReadFileStatus status = ReadRegularFileOrSay(path, StateFileBytes, true, bytes, why);
   if (status == FileMissing) return StateFileMissing;
-  if (status != FileRead) {
-    Say(why, ReadFailure(path, status, error));
-    return StateFileUnreadable;
-  }
+  if (status != FileRead) return StateFileUnreadable;
   ParseStateBytes(bytes.data(), static_cast<int>(bytes.size()), state);
   return StateFileRead;
 }

@@ -34,16 +34,11 @@ static bool WholeNumber(const char* text, int lowest, int highest, int& value) {
   return true;
 }
 
-bool ReadSettings(const char* path, Settings& settings, std::string* why) {
+// What the text of the file at path says; false, with why, when it is not
+// text this game understands.
+static bool ParseSettings(const char* path, const std::vector<unsigned char>& bytes, Settings& settings,
+                          std::string* why) {
   settings = UsualSettings;
-  std::vector<unsigned char> bytes;
-  int error = 0;
-  ReadFileStatus status = ReadRegularFile(path, MaxSettingsBytes, false, bytes, error);
-  if (status == FileMissing) return true;
-  if (status != FileRead) {
-    Say(why, ReadFailure(path, status, error));
-    return false;
-  }
   std::vector<std::string> lines = ConfigLines(std::string(bytes.begin(), bytes.end()));
   std::string plain;
   for (const std::string& line : lines) {
@@ -71,6 +66,19 @@ bool ReadSettings(const char* path, Settings& settings, std::string* why) {
   return true;
 }
 
+bool ReadSettings(const char* path, Settings& settings, std::string* why) {
+  settings = UsualSettings;
+  std::vector<unsigned char> bytes;
+  switch (ReadRegularFileOrSay(path, MaxSettingsBytes, false, bytes, why)) {
+    case FileMissing:
+      return true;
+    case FileRead:
+      return ParseSettings(path, bytes, settings, why);
+    default:
+      return false;
+  }
+}
+
 std::string SettingsText(const std::string& text, const Settings& settings) {
   return SetConfigValues(text, Section, {{DesktopKey, settings.DesktopFullScreen ? "1" : "0"},
                                          {WindowKey, std::to_string(settings.WindowStep)}});
@@ -83,25 +91,23 @@ static bool SameSettings(const Settings& a, const Settings& b) {
 bool SaveSettings(const char* path, const Settings& settings, std::string* why) {
   std::string file = FileBehind(path, why);
   if (file.empty()) return false;
-  // What the file says now, read exactly as at start-up.
-  Settings onDisk;
+  // What the file says now, read once and understood exactly as at start-up.
+  std::vector<unsigned char> bytes;
   std::string problem;
-  struct stat st;
-  const bool exists = lstat(file.c_str(), &st) == 0;
-  if (!ReadSettings(file.c_str(), onDisk, &problem)) {
+  const ReadFileStatus status = ReadRegularFileOrSay(file.c_str(), MaxSettingsBytes, false, bytes, &problem);
+  const bool exists = status != FileMissing;
+  Settings onDisk = UsualSettings;
+  const bool understood =
+      status == FileMissing || (status == FileRead && ParseSettings(file.c_str(), bytes, onDisk, &problem));
+  if (!understood) {
     if (SameSettings(settings, UsualSettings)) return true;  // nothing the player chose is lost
     Say(why, problem + "; it is left as it is");
     return false;
   }
-  if (exists ? SameSettings(settings, onDisk) : SameSettings(settings, UsualSettings)) return true;
-  if (exists && (access(file.c_str(), W_OK) != 0 || (st.st_mode & S_IWUSR) == 0)) {
+  if (SameSettings(settings, onDisk)) return true;
+  struct stat st;
+  if (exists && (stat(file.c_str(), &st) != 0 || access(file.c_str(), W_OK) != 0 || (st.st_mode & S_IWUSR) == 0)) {
     Say(why, file + " is read-only; it is left as it is");
-    return false;
-  }
-  std::vector<unsigned char> bytes;
-  int error = 0;
-  if (exists && ReadRegularFile(file.c_str(), MaxSettingsBytes, false, bytes, error) != FileRead) {
-    Say(why, file + " changed while being saved; it is left as it is");
     return false;
   }
   std::string text = SettingsText(std::string(bytes.begin(), bytes.end()), settings);

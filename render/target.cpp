@@ -16,15 +16,15 @@ PictureState Picture = {0, 0, 1, {0, 0, 65536, 0, 0}, &Grids[0]};
 static void Aim(BITMAP* picture, bool known) {
   CurrentScreen = picture;
   PictureState& p = Picture;
-  // The grid that was this picture's, or the one that was not in use.
-  int slot = GridPicture[1] == picture ? 1 : GridPicture[0] == picture ? 0 : (Picture.Tiles == &Grids[0] ? 1 : 0);
-  const int width = picture ? picture->w : 0, height = picture ? picture->h : 0;
-  TileGrid& grid = Grids[slot];
-  if (!known || GridPicture[slot] != picture || p.Tiles == &grid) SizeTileGrid(grid, width, height);
-  GridPicture[slot] = picture;
-  p.Tiles = &grid;
+  // A flip brings back the page drawn before, whose grid is the one not in
+  // use now; it is kept when that is this picture's. Anything else starts
+  // from a grid of unknown contents.
+  const int slot = p.Tiles == &Grids[0] ? 1 : 0;
   p.Width = picture ? picture->w : 0;
   p.Height = picture ? picture->h : 0;
+  if (!known || GridPicture[slot] != picture) SizeTileGrid(Grids[slot], p.Width, p.Height);
+  GridPicture[slot] = picture;
+  p.Tiles = &Grids[slot];
   p.LineWeight = p.Height / 480 > 1 ? p.Height / 480 : 1;
   // The band reaches Above rows before the pair and the rest after it, and
   // the pair itself needs a row or column after its first.

@@ -368,6 +368,31 @@ def a_bad_system_driver_is_named_as_such(out_dir, display):
 
 
 @with_xvfb
+def no_bus_daemon_outlives_the_game(out_dir, display):
+    """With no session bus at all, the pads' library would launch one (with
+    dbus-launch) that outlives the game: none is started."""
+    if not shutil.which("dbus-launch"):
+        raise ScenarioSkipped("no dbus-launch here, so nothing could start a bus (Debian's dbus-x11)")
+    runtime = tempfile.mkdtemp(prefix="quarvex-runtime-")
+    before = dbus_daemons()
+
+    def body(game):
+        game.start(env={"DBUS_SESSION_BUS_ADDRESS": None, "XDG_RUNTIME_DIR": runtime})
+        game.wait_drawn(timeout=5)
+        quit_with_escape(game)
+        time.sleep(0.5)
+        started = dbus_daemons() - before
+        for pid in started:
+            with contextlib.suppress(OSError):
+                os.kill(pid, signal.SIGTERM)
+        check(not started, "%d bus daemons outlived the game" % len(started))
+    try:
+        with_game(out_dir, display, body)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+@with_xvfb
 def no_display_mode_at_all_is_a_failed_run(out_dir, display):
     """A display is there, but the library can set no mode on it at all: the
     game says so and ends with status 1, and the record is kept."""
@@ -579,8 +604,7 @@ def the_pads_never_hold_up_the_game(out_dir, display):
     """The pads' library reaches for the session bus, and for files that
     variables of its own name: a bus that takes connections and never
     answers, or a FIFO where a pad or a mapping file should be, must not
-    keep the title from being drawn or the game from ending; and with no bus
-    at all, no bus daemon is started that outlives the game."""
+    keep the title from being drawn or the game from ending."""
     socket_path = os.path.join(tempfile.mkdtemp(prefix="quarvex-bus-"), "bus")
     wedged = socket.socket(socket.AF_UNIX)
     wedged.bind(socket_path)
@@ -604,22 +628,6 @@ def the_pads_never_hold_up_the_game(out_dir, display):
                     raise ScenarioFailed("%s: the title was not drawn" % what)
                 quit_with_escape(game)
             with_game(out_dir, display, body)
-
-        if not shutil.which("dbus-launch"):
-            raise ScenarioSkipped("no dbus-launch here, so nothing could start a bus (Debian's dbus-x11)")
-        before = dbus_daemons()
-
-        def no_bus(game):
-            game.start(env={"DBUS_SESSION_BUS_ADDRESS": None, "XDG_RUNTIME_DIR": fifo_dir})
-            game.wait_drawn(timeout=5)
-            quit_with_escape(game)
-            time.sleep(0.5)
-            started = dbus_daemons() - before
-            for pid in started:
-                with contextlib.suppress(OSError):
-                    os.kill(pid, signal.SIGTERM)
-            check(not started, "%d bus daemons outlived the game" % len(started))
-        with_game(out_dir, display, no_bus)
     finally:
         wedged.close()
         shutil.rmtree(os.path.dirname(socket_path), ignore_errors=True)
@@ -635,4 +643,5 @@ if __name__ == "__main__":
                   a_held_lock_delays_the_exit_briefly, a_failing_lock_never_lowers_the_record,
                   screenshots_are_not_flushed_to_disk, plays_where_no_pad_can_be_opened,
                   windows_that_take_the_focus_and_vanish, the_pads_never_hold_up_the_game,
+                  no_bus_daemon_outlives_the_game,
                   no_display_mode_at_all_is_a_failed_run, the_settings_survive_a_lost_display]))

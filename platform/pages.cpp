@@ -2,7 +2,11 @@
 
 #include <allegro.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/video.h"
+#include "platform/window_image.h"
 
 BITMAP* Pages[2];
 PageState PageLayout;
@@ -33,9 +37,10 @@ static void MakePictures() {
   if (width == PageLayout.Width && height == PageLayout.Height) return;
   PageLayout.PictureX = x;
   PageLayout.PictureY = y;
+  BITMAP* const pages[2] = {Pages[0], Pages[1] ? Pages[1] : PageLayout.Sent};
   for (int i = 0; i < 2; i++)
-    if (Pages[i]) PageLayout.Pictures[i] = create_sub_bitmap(Pages[i], x, y, width, height);
-  if (!PageLayout.Pictures[0] || (Pages[1] && !PageLayout.Pictures[1])) {
+    if (pages[i]) PageLayout.Pictures[i] = create_sub_bitmap(pages[i], x, y, width, height);
+  if (!PageLayout.Pictures[0] || (pages[1] && !PageLayout.Pictures[1])) {
     DestroyAll(PageLayout.Pictures);  // the whole page, stretched: better than no picture
     PageLayout.PictureX = PageLayout.PictureY = 0;
   }
@@ -56,8 +61,9 @@ bool OpenPages(int width, int height, bool fullScreen) {
     DestroyAll(Pages);
     Pages[0] = create_bitmap(PageLayout.Width, PageLayout.Height);
     if (!Pages[0]) return false;
+    PageLayout.Sent = create_bitmap(PageLayout.Width, PageLayout.Height);  // without it, one page does
   }
-  for (BITMAP* page : Pages)
+  for (BITMAP* page : {Pages[0], Pages[1], PageLayout.Sent})
     if (page) clear_bitmap(page);
   MakePictures();
   return true;
@@ -66,6 +72,8 @@ bool OpenPages(int width, int height, bool fullScreen) {
 void ClosePages() {
   DestroyAll(PageLayout.Pictures);
   DestroyAll(Pages);
+  if (PageLayout.Sent) destroy_bitmap(PageLayout.Sent);
+  PageLayout.Sent = nullptr;
 }
 
 BITMAP* BackPicture() { return PageLayout.Pictures[0] ? PageLayout.Pictures[0] : Pages[0]; }
@@ -73,52 +81,83 @@ BITMAP* BackPicture() { return PageLayout.Pictures[0] ? PageLayout.Pictures[0] :
 // Copies the finished page to the screen: the tiles that are lit now or were
 // lit in the last copy. The rest is black on both already, so the screen
 // ends exactly as a whole-page copy would leave it, for a fraction of the
-// colour conversion the library does on the way to the window.
-static void CopyToScreen(BITMAP* page, const TileGrid& drawn) {
+// colour conversion on the way to the window. Straight into the window's
+// image, before (the page copied last, when drawing alternates between two)
+// says which pixels the image holds already.
+static void CopyToScreen(BITMAP* page, BITMAP* before, const TileGrid& drawn) {
   PageState& l = PageLayout;
+  const bool straight = HoldWindowImage(l.Width, l.Height);
+  if (l.CopiedAll) before = nullptr;
   const bool sameGrid = l.Copied.Columns == drawn.Columns && l.Copied.Rows == drawn.Rows;
-  if (l.CopiedAll || drawn.All || !sameGrid || l.Copied.All) {
-    blit(page, screen, 0, 0, 0, 0, l.Width, l.Height);
+  if (l.CopiedAll || drawn.All || !sameGrid || l.Copied.All || (straight && WindowImageRecoloured())) {
+    if (straight) {
+      ConvertToWindow(page, before, false, 0, 0, l.Width, l.Height);
+      PutOnWindow(0, 0, l.Width, l.Height);
+    } else {
+      blit(page, screen, 0, 0, 0, 0, l.Width, l.Height);
+    }
   } else {
-    // Along each row of tiles, the runs of tiles to send, a run going on
-    // over a gap of a few dark tiles: a copy of its own costs the library
-    // about as much as a few tiles' colour conversion.
+    // Along each row of tiles, the stretches of tiles to send. Straight
+    // into the window's image they are converted row of pixels by row of
+    // pixels, so that memory is read and written in long strokes. Then the
+    // stretches are sent, one going on over a gap of a few dark tiles: a
+    // copy of its own costs the library, or the X server, about as much as
+    // a few tiles' colour conversion.
     const int mergedGap = 4;
+    std::vector<int>& spans = l.Spans;  // first and one past the last tile of each stretch
     for (int r = 0; r < drawn.Rows; r++) {
+      const unsigned char* now = drawn.Lit.data() + static_cast<size_t>(r) * drawn.Columns;
+      const unsigned char* was = l.Copied.Lit.data() + static_cast<size_t>(r) * drawn.Columns;
+      spans.clear();
+      // Stretches of tiles alike: lit now, lit before, or both.
       for (int c = 0; c < drawn.Columns;) {
-        if (!TileLit(drawn, c, r) && !TileLit(l.Copied, c, r)) {
+        const int kind = now[c] | was[c] << 1;
+        if (!kind) {
           c++;
           continue;
         }
-        int end = c + 1, dark = 0;  // one past the run's last tile to send
-        for (int next = end; next < drawn.Columns && dark <= mergedGap; next++) {
-          if (TileLit(drawn, next, r) || TileLit(l.Copied, next, r)) {
-            end = next + 1;
-            dark = 0;
-          } else {
-            dark++;
-          }
-        }
-        int x = l.PictureX + c * TileWidth, y = l.PictureY + r * TileHeight;
-        blit(page, screen, x, y, x, y, (end - c) * TileWidth, TileHeight);  // the library clips to the page
+        int end = c + 1;
+        while (end < drawn.Columns && (now[end] | was[end] << 1) == kind) end++;
+        spans.push_back(c);
+        spans.push_back(end);
+        spans.push_back(kind);
         c = end;
+      }
+      if (spans.empty()) continue;
+      const int y = l.PictureY + r * TileHeight;
+      if (straight)
+        for (int row = y; row < y + TileHeight; row++)
+          for (size_t i = 0; i < spans.size(); i += 3)
+            ConvertToWindow(page, spans[i + 2] == 1 ? nullptr : before, spans[i + 2] == 1 && before,
+                            l.PictureX + spans[i] * TileWidth, row, (spans[i + 1] - spans[i]) * TileWidth, 1);
+      for (size_t i = 0; i < spans.size();) {
+        size_t last = i + 1;  // the end of the run's last stretch
+        while (last + 2 < spans.size() && spans[last + 2] - spans[last] <= mergedGap) last += 3;
+        const int x = l.PictureX + spans[i] * TileWidth, width = (spans[last] - spans[i]) * TileWidth;
+        if (straight)
+          PutOnWindow(x, y, width, TileHeight);
+        else
+          blit(page, screen, x, y, x, y, width, TileHeight);  // the library clips to the page
+        i = last + 2;
       }
     }
   }
+  if (straight) ReleaseWindowImage();
   l.Copied = drawn;
   l.CopiedAll = false;
 }
 
-void ShowBackPage(const TileGrid& drawn) {
+bool ShowBackPage(const TileGrid& drawn) {
   if (Pages[1]) {
     Video.ShowPage(Pages[0]);
-    BITMAP* shown = Pages[0];
-    Pages[0] = Pages[1];
-    Pages[1] = shown;
-    BITMAP* shownPicture = PageLayout.Pictures[0];
-    PageLayout.Pictures[0] = PageLayout.Pictures[1];
-    PageLayout.Pictures[1] = shownPicture;
-  } else if (Pages[0]) {
-    CopyToScreen(Pages[0], drawn);
+    std::swap(Pages[0], Pages[1]);
+    std::swap(PageLayout.Pictures[0], PageLayout.Pictures[1]);
+    return true;
   }
+  if (!Pages[0]) return false;
+  CopyToScreen(Pages[0], PageLayout.Sent, drawn);
+  if (!PageLayout.Sent) return false;
+  std::swap(Pages[0], PageLayout.Sent);
+  std::swap(PageLayout.Pictures[0], PageLayout.Pictures[1]);
+  return true;
 }

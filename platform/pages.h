@@ -1,10 +1,14 @@
 // The pages frames are drawn into, in one of two arrangements: page flipping
 // with two video bitmaps when the driver can make them, otherwise a memory
 // back page copied to the screen each frame. Which one a mode gets is
-// decided only by that. A page that is not 4:3 is drawn through its picture,
+// decided only by that. Copying, drawing alternates between two memory
+// pages when there is memory for both, so that the page copied last says
+// what the window holds already. A page that is not 4:3 is drawn through its picture,
 // the largest centred 4:3 sub-bitmap; the bars around it stay black from the
 // clear when the pages are made, because nothing else ever writes them.
 #pragma once
+#include <vector>
+
 #include "core/tiles.h"
 
 struct BITMAP;
@@ -15,13 +19,16 @@ extern BITMAP* Pages[2];
 struct PageState {
   int Width;             // the mode's size (SCREEN_W x SCREEN_H), 0 without a mode
   int Height;
-  BITMAP* Pictures[2];   // the 4:3 areas of Pages when a page is not 4:3, else null
+  BITMAP* Sent;          // copy mode: the memory page copied last, or null when one page does
+  BITMAP* Pictures[2];   // the 4:3 areas of the back page and the other (Pages[1] or Sent)
+                         // when a page is not 4:3, else null
   int PictureX;          // where the picture lies on the page
   int PictureY;
   // Copy mode: the tiles lit in the frame last copied; the whole page is
   // copied until a first copy.
   bool CopiedAll;
   TileGrid Copied;
+  std::vector<int> Spans;  // the copy's workspace, kept to spare the heap each frame
 };
 extern PageState PageLayout;
 
@@ -31,8 +38,9 @@ bool OpenPages(int width, int height, bool fullScreen);
 void ClosePages();     // destroys every page; the mode stays; harmless twice
 // Shows the page just drawn: a flip, or a copy of the tiles of its picture
 // that are lit in drawn (what this frame lit) or were lit in the frame
-// copied before; everything else is black on both already.
-void ShowBackPage(const TileGrid& drawn);
+// copied before; everything else is black on both already. True when the
+// next frame goes to the other page.
+bool ShowBackPage(const TileGrid& drawn);
 BITMAP* BackPicture(); // where the next frame goes: the back page's picture; null without pages
 
 // The picture area of a page: the whole page when it is 4:3, else the

@@ -25,10 +25,10 @@ void ShutdownScreen() {
 }
 
 void SwapBuffer() {
-  ShowBackPage(*Picture.Tiles);
-  // Flipped: the page just shown is the front one now. A copied page, or a
-  // memory page of the tests' and tools' own, stays where drawing goes.
-  if (Pages[1]) FlipRenderTarget(BackPicture());
+  // Flipped, or copied from one of two memory pages: the page just shown is
+  // the front one now. A single copied page, or a memory page of the tests'
+  // and tools' own, stays where drawing goes.
+  if (ShowBackPage(*Picture.Tiles)) FlipRenderTarget(BackPicture());
 }
 
 // Window step s is 640 x 480 times 1 + s / 2.

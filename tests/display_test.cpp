@@ -2,11 +2,14 @@
 // and palette calls are replaced by a recording stand-in that can refuse
 // modes. Also the screenshot's naming, folder and writing rules.
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -16,6 +19,7 @@
 #include "core/frame_counter.h"
 #include "platform/pages.h"
 #include "platform/video.h"
+#include "platform/window_image.h"
 #include "platform/x_server.h"
 #include "program/display.h"
 #include "program/input.h"
@@ -417,47 +421,196 @@ TEST_F(Sizes, ADesktopThatAllowsLessLeavesTheChoiceAsItWas) {
   EXPECT_EQ(DisplayMode.Chosen.WindowStep, 1);
 }
 
-// Copy mode, as in an X window: each frame sends the window only the tiles
-// lit now or in the frame before, and the window ends every frame exactly as
-// the page is, bars and all; a tile that was never lit is never sent.
+// A few frames of short lines in the top left quarter of the picture, each
+// shown with SwapBuffer; after each, check(frame, the page just shown).
+template <typename Check>
+void DrawFramesOfLines(int seed, Check check) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> x(0, Picture.Width * 65536), y(0, Picture.Height * 65536);
+  const int colours[4] = {ColourWhite, ColourRed, ColourGreen, ColourBlue};
+  for (int frame = 0; frame < 30; frame++) {
+    ClearScreen();
+    for (int i = 0; i < 1 + frame % 7; i++) {
+      int a[2] = {x(rng) / 2, y(rng) / 2}, b[2] = {a[0] + x(rng) / 16, a[1] + y(rng) / 16};
+      SetColour(colours[rng() & 3]);
+      DoLine(a, b);
+    }
+    SwapBuffer();
+    // Drawing alternates between two memory pages: the one just shown is
+    // the one not drawn into next.
+    check(frame, PageLayout.Sent ? PageLayout.Sent : Pages[0]);
+  }
+}
+
+const struct {
+  int width, height;
+} CopiedSizes[] = {{640, 480}, {1920, 1080}, {1080, 1920}};
+
+// Copy mode, as in an X window whose image the library converts: each frame
+// sends the window only the tiles lit now or in the frame before, and the
+// window ends every frame exactly as the page is, bars and all; a tile that
+// was never lit is never sent.
 TEST_F(Display, ACopiedFrameLeavesTheWindowExactlyAsThePage) {
   Video.CreatePage = [](int, int) -> BITMAP* { return nullptr; };  // no video pages: copy mode
   SetupPrimitives();
   BuildPalette();
-  const struct {
-    int width, height;
-  } sizes[] = {{640, 480}, {1920, 1080}, {1080, 1920}};
-  for (const auto& size : sizes) {
+  for (const auto& size : CopiedSizes) {
     ASSERT_TRUE(SetupScreen(size.width, size.height, false)) << size.width;
     ASSERT_EQ(Pages[1], nullptr);
+    ASSERT_NE(PageLayout.Sent, nullptr) << "two memory pages to alternate between";
     BITMAP* window = create_bitmap_ex(8, size.width, size.height);
     clear_to_color(window, 5);  // whatever the window showed before
     BITMAP* previous = screen;
     screen = window;
-    std::mt19937 rng(size.width);
-    std::uniform_int_distribution<int> x(0, Picture.Width * 65536), y(0, Picture.Height * 65536);
-    const int colours[4] = {ColourWhite, ColourRed, ColourGreen, ColourBlue};
     int mismatches = 0;
     bool sentinelKept = false;
-    for (int frame = 0; frame < 30; frame++) {
-      ClearScreen();
-      for (int i = 0; i < 1 + frame % 7; i++) {  // a few short lines in the top left quarter
-        int a[2] = {x(rng) / 2, y(rng) / 2}, b[2] = {a[0] + x(rng) / 16, a[1] + y(rng) / 16};
-        SetColour(colours[rng() & 3]);
-        DoLine(a, b);
-      }
-      const int sx = size.width - 1, sy = size.height - 1;  // a corner no line reaches
-      if (frame > 0) window->line[sy][sx] = 77;
-      SwapBuffer();
+    const int sx = size.width - 1, sy = size.height - 1;  // a corner no line reaches
+    BITMAP* drawnInto = Pages[0];
+    DrawFramesOfLines(size.width, [&](int frame, BITMAP* shown) {
+      EXPECT_EQ(shown, drawnInto) << "the page drawn is the page shown";
+      EXPECT_NE(Pages[0], shown) << "the next frame goes to the other page";
+      drawnInto = Pages[0];
       if (frame > 0) sentinelKept = sentinelKept || window->line[sy][sx] == 77;
-      if (frame > 0) window->line[sy][sx] = Pages[0]->line[sy][sx];
+      window->line[sy][sx] = shown->line[sy][sx];
       for (int r = 0; r < size.height; r++)
-        if (memcmp(window->line[r], Pages[0]->line[r], static_cast<size_t>(size.width)) != 0) mismatches++;
-    }
+        if (memcmp(window->line[r], shown->line[r], static_cast<size_t>(size.width)) != 0) mismatches++;
+      window->line[sy][sx] = 77;  // to be left alone by the next copy
+    });
     EXPECT_EQ(mismatches, 0) << size.width << "x" << size.height << ": rows of the window unlike the page";
     EXPECT_TRUE(sentinelKept) << size.width << "x" << size.height << ": dark tiles were copied too";
     screen = previous;
     destroy_bitmap(window);
+    ShutdownScreen();
+  }
+}
+
+// ---- straight into the window's image ----
+
+struct FakeWindow {
+  int width, height;
+  std::vector<uint32_t> image;   // what the game writes
+  std::vector<uint32_t> shown;   // what has been put on the window
+};
+FakeWindow* TheWindow;
+void FakePut(int x, int y, int width, int height) {
+  FakeWindow& w = *TheWindow;
+  ASSERT_TRUE(x >= 0 && y >= 0 && x + width <= w.width && y + height <= w.height) << x << "," << y;
+  for (int r = y; r < y + height; r++)
+    std::copy_n(&w.image[size_t(r) * w.width + x], width, &w.shown[size_t(r) * w.width + x]);
+}
+
+// The window's pixel of each palette entry is the library's own: the same
+// 6-to-8-bit widening and the same layout give the same bits as the
+// library's converter.
+TEST(WindowImage, PixelsAreTheLibrarysOwn) {
+  PALETTE palette;
+  for (int i = 0; i < 256; i++) palette[i] = {static_cast<unsigned char>(i & 63),
+                                              static_cast<unsigned char>((i * 7 + 3) & 63),
+                                              static_cast<unsigned char>((i * 13 + 60) & 63), 0};
+  COLORCONV_BLITTER_FUNC* convert = _get_colorconv_blitter(8, 32);
+  ASSERT_NE(convert, nullptr);
+  _set_colorconv_palette(palette, 0, 255);
+  unsigned char from[256];
+  uint32_t theirs[256];
+  for (int i = 0; i < 256; i++) from[i] = static_cast<unsigned char>(i);
+  GRAPHICS_RECT source = {256, 1, 256, from}, target = {256, 1, 256 * 4, theirs};
+  convert(&source, &target);
+  _release_colorconv_blitter(convert);
+  uint32_t ours[256];
+  MakeWindowPixels(palette, {_rgb_r_shift_32, _rgb_g_shift_32, _rgb_b_shift_32}, ours);
+  for (int i = 0; i < 256; i++) EXPECT_EQ(ours[i], theirs[i]) << "entry " << i;
+  MakeWindowPixels(palette, {16, 8, 0}, ours);
+  EXPECT_EQ(ours[0], 0x000CF3u) << "0, 3, 60 widened";
+  EXPECT_EQ(ours[127], 0xFFF3BEu) << "63, 60, 47 widened";
+}
+
+// A row converted: every pixel when nothing is known of the image, and only
+// those that changed when the row it was written from is known; any length.
+TEST(WindowImage, RowsConvertedAndOnlyChangesWritten) {
+  uint32_t pixels[256];
+  for (int i = 0; i < 256; i++) pixels[i] = 0x01000000u * (i + 1);
+  const int lengths[] = {0, 1, 7, 8, 9, 16, 67};
+  for (int n : lengths) {
+    std::vector<unsigned char> from(n), before(n);
+    for (int i = 0; i < n; i++) {
+      from[i] = static_cast<unsigned char>(i % 5 == 0 ? i : 0);
+      before[i] = static_cast<unsigned char>(i < 8 ? 0 : from[i]);  // the first eight changed
+    }
+    std::vector<uint32_t> to(n, 0xDEAD);
+    ConvertRow(from.data(), nullptr, to.data(), n, pixels);
+    for (int i = 0; i < n; i++) EXPECT_EQ(to[i], pixels[from[i]]) << n << " pixels, at " << i;
+    std::fill(to.begin(), to.end(), 0xDEAD);
+    ConvertRow(from.data(), before.data(), to.data(), n, pixels);
+    for (int i = 0; i < n; i++) {
+      const bool changedEight = i < 8 || i >= n / 8 * 8;  // a whole eight, or the tail, which is always written
+      EXPECT_EQ(to[i], changedEight ? pixels[from[i]] : 0xDEADu) << n << " pixels, at " << i;
+    }
+  }
+}
+
+// Copy mode straight into the window's image: after each frame the image,
+// and what was put on the window, are the page's pixels exactly; pixels
+// that stayed black are never written; a new palette redoes the whole image.
+TEST_F(Display, StraightIntoTheWindowsImageExactlyAsThePage) {
+  Video.CreatePage = [](int, int) -> BITMAP* { return nullptr; };
+  SetupPrimitives();
+  BuildPalette();
+  for (const auto& size : CopiedSizes) {
+    FakeWindow window{size.width, size.height, std::vector<uint32_t>(size_t(size.width) * size.height, 5),
+                      std::vector<uint32_t>(size_t(size.width) * size.height, 5)};
+    TheWindow = &window;
+    const WindowImageTarget target = {reinterpret_cast<unsigned char*>(window.image.data()), size.width * 4,
+                                      size.width, size.height, {16, 8, 0}, FakePut};
+    SetWindowImageForTests(&target);
+    ASSERT_TRUE(SetupScreen(size.width, size.height, false)) << size.width;
+    set_palette(GamePalette);  // what the stand-in for the library leaves undone
+    PALETTE palette;
+    get_palette(palette);
+    uint32_t pixels[256];
+    MakeWindowPixels(palette, target.Layout, pixels);
+    ASSERT_NE(pixels[ColourWhite + 63], pixels[0]) << "a palette with colours";
+    // Row 0 of the picture is black in every frame (no line reaches it):
+    // once the first frame has written it, a mark there must survive.
+    const size_t mark = size_t(PageLayout.PictureY) * size.width + PageLayout.PictureX + 3;
+    int imageRows = 0, shownRows = 0;
+    bool markKept = true;
+    auto compare = [&](BITMAP* shown) {
+      for (int r = 0; r < size.height; r++) {
+        bool image = true, put = true;
+        for (int c = 0; c < size.width; c++) {
+          const size_t at = size_t(r) * size.width + c;
+          if (at == mark) continue;
+          image = image && window.image[at] == pixels[shown->line[r][c]];
+          put = put && window.shown[at] == pixels[shown->line[r][c]];
+        }
+        imageRows += !image;
+        shownRows += !put;
+      }
+    };
+    DrawFramesOfLines(size.height, [&](int frame, BITMAP* shown) {
+      if (frame > 0) markKept = markKept && window.image[mark] == 0x77;
+      window.image[mark] = pixels[shown->line[PageLayout.PictureY][PageLayout.PictureX + 3]];
+      compare(shown);
+      window.image[mark] = 0x77;
+    });
+    EXPECT_EQ(imageRows, 0) << size.width << "x" << size.height << ": rows of the image unlike the page";
+    EXPECT_EQ(shownRows, 0) << size.width << "x" << size.height << ": rows put on the window unlike the page";
+    EXPECT_TRUE(markKept) << size.width << "x" << size.height << ": pixels black before and after were written";
+
+    // Another palette: the next frame converts every pixel again.
+    PALETTE other;
+    for (int i = 0; i < 256; i++) other[i] = {palette[i].b, palette[i].r, palette[i].g, 0};
+    other[0] = {10, 20, 30, 0};  // black too: every pixel changes colour
+    set_palette(other);
+    MakeWindowPixels(other, target.Layout, pixels);
+    ClearScreen();
+    SwapBuffer();
+    window.image[mark] = pixels[0];
+    imageRows = shownRows = 0;
+    compare(PageLayout.Sent ? PageLayout.Sent : Pages[0]);
+    EXPECT_EQ(imageRows, 0) << size.width << ": a new palette, not the whole image redone";
+    set_palette(palette);
+    SetWindowImageForTests(nullptr);
     ShutdownScreen();
   }
 }

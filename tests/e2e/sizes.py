@@ -6,6 +6,7 @@ game's icon and class."""
 import os
 import re
 import sys
+import time
 
 from harness import ScenarioFailed, WindowPicture, Xvfb, main, wait_for, with_game
 
@@ -168,5 +169,73 @@ def the_window_is_the_games_own(out_dir):
     with_desktop(out_dir, body)
 
 
+def lit_pixels(raw, width, height, bpp, x0=0, y0=0):
+    """The (x, y) of every pixel that is not black, less the origin."""
+    lit = set()
+    for y in range(height):
+        row = raw[(y * width) * bpp:((y + 1) * width) * bpp]
+        if not row.strip(b"\0"):
+            continue
+        for x in range(width):
+            if row[x * bpp:x * bpp + min(bpp, 3)].strip(b"\0"):
+                lit.add((x - x0, y - y0))
+    return lit
+
+
+def the_window_shows_the_page_at_each_depth(out_dir):
+    """What the X server shows is exactly what the game drew, pixel for
+    pixel: on a 24-bit server in the desktop full screen, where the game
+    writes the window's image itself, and on a 16-bit one in a window,
+    where the library converts it. Paused, so that the picture stands still
+    for the game's own screenshot."""
+    from Xlib import X, display
+    for depth, full_screen in ((24, True), (16, False)):
+        x = Xvfb(size="%dx%dx%d" % (DESKTOP + (depth,)))
+        try:
+            def body(game):
+                game.start()
+                game.wait_drawn()
+                if full_screen:
+                    game.press("F11")
+                    game.after_mode_change(True, "the desktop full screen")
+                game.press("space")
+                time.sleep(1.5)  # the city's name flying in
+                game.press("p")
+                time.sleep(0.5)
+                shot = game.screenshot()
+                d = display.Display(game.display)
+                try:
+                    # The screen itself in the full screen, whose window covers it.
+                    w = d.screen().root if full_screen else d.create_resource_object("window", int(game.window))
+                    g = w.get_geometry()
+                    raw = w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+                finally:
+                    d.close()
+                bpp = len(raw) // (g.width * g.height)
+                x0, y0 = (g.width - shot.width) // 2, (g.height - shot.height) // 2
+                shown = lit_pixels(raw, g.width, g.height, bpp, x0, y0)
+                black = {i for i, rgb in enumerate(shot.palette) if rgb == (0, 0, 0)}  # the ramps' dimmest too
+                drawn = {(c, r) for r, row in enumerate(shot.rows) for c, p in enumerate(row) if p not in black}
+                # The notice naming the shot is drawn after the shot, at the bottom left.
+                notice = lambda p: p[0] < shot.width // 2 and p[1] >= shot.height * 9 // 10
+                shown = {p for p in shown if not notice(p)}
+                drawn = {p for p in drawn if not notice(p)}
+                check(len(drawn) > 100, "a picture to compare: %d pixels lit" % len(drawn))
+                if depth == 16:
+                    # Five bits of red or blue take the very dimmest pixels to black.
+                    dim = {(c, r) for r, row in enumerate(shot.rows) for c, p in enumerate(row)
+                           if max(shot.palette[p]) < 12}
+                    drawn -= dim - shown
+                check(shown == drawn, "%d-bit: %d pixels lit in the window but not the picture (e.g. %s), "
+                      "%d the other way (e.g. %s)" % (depth, len(shown - drawn), sorted(shown - drawn)[:3],
+                                                     len(drawn - shown), sorted(drawn - shown)[:3]))
+                game.press("Escape")
+                game.press("Escape")
+                check(game.wait_exit(10) == 0, "exit status: %s" % game.stderr_text())
+            with_game(out_dir, x.display, body)
+        finally:
+            x.close()
+
+
 if __name__ == "__main__":
-    sys.exit(main([f11_f3_and_a_restart, the_window_is_the_games_own]))
+    sys.exit(main([f11_f3_and_a_restart, the_window_is_the_games_own, the_window_shows_the_page_at_each_depth]))

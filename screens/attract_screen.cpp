@@ -13,6 +13,8 @@
 #include "screens/controls_screen.h"
 #include "screens/game_screen.h"
 #include "screens/game_state.h"
+#include "screens/practice_screen.h"
+#include "screens/teaching.h"
 
 const char* InstructionText[] = {
     "Faced with states he", "suspects of developing", "nuclear weapons, the",
@@ -119,13 +121,15 @@ CAttractScreen::CAttractScreen() : CAttractScreen(InstructionText) {}
 
 CAttractScreen::CAttractScreen(const char* const* instructions)
     : FrameCount(0), CrawlLength(CountCrawlLength(instructions)), Emblem(BuildEmblem()),
-      Instructions(instructions) {}
+      Instructions(instructions), TWas(KeyDown(KEY_T)), AWas(KeyDown(KEY_A)) {}
 
 CAttractScreen::~CAttractScreen() { FreeObject3d(Emblem); }
 
 void CAttractScreen::Enter() {
   TriggerSoundEvent(SoundStart);
   FrameCount = 0;
+  TWas = KeyDown(KEY_T);
+  AWas = KeyDown(KEY_A);
 }
 
 int CAttractScreen::Update() {
@@ -146,10 +150,40 @@ int CAttractScreen::Update() {
     PushContent(new CControlsScreen());
     return ContentPush;
   }
+  const bool t = KeyDown(KEY_T), a = KeyDown(KEY_A);
+  const bool tPressed = t && !TWas, aPressed = a && !AWas;
+  TWas = t;
+  AWas = a;
+  if (Teaching.NoticeLeft > 0) Teaching.NoticeLeft--;
+  if (aPressed) {
+    Teaching.Assists = !Teaching.Assists;
+    Teaching.NoticeLeft = AssistNoticeFrames;
+  }
+  if (tPressed) {
+    HaltSound();
+    Teaching.Hint = HintDone;
+    Teaching.NoticeLeft = 0;
+    PushContent(new CPracticeScreen());
+    return ContentPush;
+  }
   return ContentStay;
 }
 
+// Above the corner where the sound's notice shows, so both can show at once.
+static void DrawAssistsNotice() {
+  if (Teaching.NoticeLeft <= 0) return;
+  int colour = CurrentColour, requested = RequestedColour;
+  SetColour(ColourGreen);
+  alPushMatrix();
+  alTranslatef(19.5f, -12.5f, 20);
+  WriteText(TextRight, Teaching.Assists ? "Assists on" : "Assists off");
+  alPopMatrix();
+  SetColour(colour);  // the colour state carries over between frames: leave it as found
+  SetColour(requested);
+}
+
 void CAttractScreen::Draw() {
+  DrawAssistsNotice();
   const int f = FrameCount;
   if (f <= SpinInFrames) {
     SetColour(ColourWhite);
@@ -178,6 +212,12 @@ void CAttractScreen::Draw() {
     SetColour(ColourRed);
     alTranslatef(0, -1.5f, 0);
     WriteText(TextCentre, "Press K to see controls");
+    if (Teaching.Hint == HintEarned) {
+      SetColour(ColourGreen);
+      alTranslatef(0, -1.5f, 0);
+      WriteText(TextCentre, "T  Practice    A  Assists");
+      alTranslatef(0, 1.5f, 0);
+    }
     SetColour(ColourWhite);
     alTranslatef(0, -13.5f, 10);
     WriteText(TextCentre, "By Pelmorrow");

@@ -2,6 +2,7 @@
 // frame counter (the title spinning in, the title page with the emblem cube,
 // the instructions crawling up a tilted plane). Space starts a game, K shows
 // the controls; both are pushed above it, and it restarts when re-entered.
+// Beyond those, T opens the practice range and A turns the assists on or off.
 #pragma once
 #include "screens/content.h"
 #include "world/object3d.h"
@@ -23,6 +24,8 @@ class CAttractScreen : public CContentBase {
 
  private:
   const char* const* Instructions;
+  bool TWas, AWas;  // T and A at the previous Update: each press acts once
+
 };
 
 int CountCrawlLength(const char* const* lines);  // (N + 10) + (N + 10) / 2

@@ -7,6 +7,7 @@
 #include "screens/content_stack.h"
 #include "screens/game_state.h"
 #include "screens/level_intro_screen.h"
+#include "screens/teaching.h"
 #include "world/background.h"
 #include "world/city_map.h"
 
@@ -16,13 +17,22 @@ int MissileAward(int round) {
   return 1;
 }
 
-CGameScreen::CGameScreen() : FrameCount(0) {
-  Round = 0;
+CGameScreen::CGameScreen() : CGameScreen(0) {}
+
+CGameScreen::CGameScreen(int practiceCity) : FrameCount(0) {
+  Round = practiceCity > 0 ? practiceCity - 1 : 0;
   NumMissiles = 0;
   GamesInProgress++;
+  Teaching.Practice = practiceCity > 0;
+  ForgetLastShot();
 }
 
-CGameScreen::~CGameScreen() { GamesInProgress--; }
+CGameScreen::~CGameScreen() {
+  GamesInProgress--;
+  // A game that ended early earns the title's hint at the practice range.
+  if (!Teaching.Practice && Round >= 1 && Round <= 2 && Teaching.Hint < HintEarned) Teaching.Hint = HintEarned;
+  Teaching.Practice = false;
+}
 
 void CGameScreen::Enter() {
   RandomiseBackground();
@@ -31,6 +41,7 @@ void CGameScreen::Enter() {
   Round++;
   NumMissiles += MissileAward(Round);
   City.Setup(Round);
+  ForgetLastShot();  // a new city: the last one's shot says nothing here
 }
 
 void CGameScreen::Exit() {

@@ -1,5 +1,7 @@
 #include "screens/game_state.h"
 
+#include "screens/teaching.h"
+
 int Round;
 int NumMissiles;
 int Bonus;
@@ -9,12 +11,15 @@ float LaunchView[16];
 float PlayerView[16];
 float PlayerVec[3];
 
+// Practice reaches no record.
 void RaiseRecord() {
-  if (Round > HighRound) HighRound = Round;
+  if (Round > HighRound && !Teaching.Practice) HighRound = Round;
 }
 
 bool GameInProgress() { return GamesInProgress > 0; }
 
-int RecordWithGameInProgress() { return GameInProgress() && Round > HighRound ? Round : HighRound; }
+int RecordWithGameInProgress() {
+  return GameInProgress() && !Teaching.Practice && Round > HighRound ? Round : HighRound;
+}
 
 void RaiseRecordForGameInProgress() { HighRound = RecordWithGameInProgress(); }

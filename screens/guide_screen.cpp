@@ -19,6 +19,7 @@
 #include "screens/hud.h"
 #include "screens/launch_screen.h"
 #include "screens/penalty_screen.h"
+#include "screens/teaching.h"
 #include "world/city_map.h"
 
 static const float YawRate = 0.25f;
@@ -90,20 +91,24 @@ int CGuideScreen::Update() {
   int hit = City.GetHit(position, next);
 
   if (hit & HitTarget) {
-    if (!Bonus) NumMissiles--;
+    if (!Bonus && !Teaching.Practice) NumMissiles--;
     RumbleOnImpact();
     return ContentPop;
   }
+  const float from[3] = {position[0], position[1], position[2]};
   position[0] = next[0];
   position[1] = next[1];
   position[2] = next[2];
   bool building = (hit & HitBuilding) != 0;
+  const bool assisted = AssistsShown();
+  if (assisted) AddShotStep(position);
   if (!building && next[1] >= 0.0f) return ContentStay;
 
   TriggerSoundEvent(SoundShot);
   RumbleOnImpact();
-  NumMissiles -= building ? 2 : 1;
-  if (NumMissiles <= 0) {
+  if (assisted) ShotMissed(from, next, !building);
+  if (!Teaching.Practice) NumMissiles -= building ? 2 : 1;  // practice: missiles without end
+  if (NumMissiles <= 0 && !Teaching.Practice) {
     PushContent(new CGameOverScreen());
     return ContentReplaceTwo;
   }

@@ -5,6 +5,7 @@
 #include "render/projection.h"
 #include "render/text.h"
 #include "screens/game_state.h"
+#include "screens/teaching.h"
 #include "world/background.h"
 #include "world/city_map.h"
 
@@ -31,6 +32,9 @@ void AddHud() {
   alTranslatef(0, -1.5f, 0);
   WriteText(TextCentre, "Distance %0.2f", static_cast<double>(City.GetDistanceFromTarget(PlayerView + 12)));
   alTranslatef(-20, 5.5f, 0);
-  WriteText(TextLeft, "Missiles %d", NumMissiles);
+  if (Teaching.Practice)
+    WriteText(TextLeft, "Practice");
+  else
+    WriteText(TextLeft, "Missiles %d", NumMissiles);
   alPopMatrix();
 }

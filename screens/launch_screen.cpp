@@ -9,14 +9,18 @@
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
+#include "render/text.h"
 #include "screens/content_stack.h"
 #include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/hud.h"
+#include "screens/teaching.h"
 
 static const float AimStep = 0.25f;  // degrees per frame
 
-CLaunchScreen::CLaunchScreen() : Power(0.0f), SpaceHeld(0), Armed(KeyDown(KEY_SPACE) ? 0 : 1) {
+CLaunchScreen::CLaunchScreen(bool afterFlyOver)
+    : Power(0.0f), SpaceHeld(0), Armed(KeyDown(KEY_SPACE) ? 0 : 1),
+      GuardLeft(afterFlyOver && AssistsShown() ? SkipGuardFrames : 0) {
   // The HUD reads PlayerView's position: show the launcher's while aiming.
   PlayerView[12] = LaunchView[12];
   PlayerView[13] = LaunchView[13];
@@ -33,6 +37,12 @@ int CLaunchScreen::Update() {
   alRotateMatrix(LaunchView, yaw, 0, 1, 0);
 
   bool spaceDown = KeyDown(KEY_SPACE);
+  if (GuardLeft > 0) {
+    GuardLeft--;
+    // A press this soon was meant for the fly-over: it waits for its
+    // release, as a press held through a skip does.
+    if (spaceDown && !SpaceHeld && Power == 0.0f) Armed = 0;
+  }
   bool fire = false;
   if (spaceDown) {
     if (Armed) {
@@ -49,6 +59,7 @@ int CLaunchScreen::Update() {
     PlayerVec[0] = (PlayerView[8] * Power) * 8.0f;
     PlayerVec[1] = (PlayerView[9] * Power) * 8.0f;
     PlayerVec[2] = (PlayerView[10] * Power) * 8.0f;
+    if (AssistsShown()) StartShotPath(PlayerView + 12, Power);
     PushContent(new CGuideScreen());
     TriggerSoundEvent(SoundPulse);
     return ContentReplace;
@@ -57,9 +68,50 @@ int CLaunchScreen::Update() {
   return ContentStay;
 }
 
+// The last shot that missed, in the world: its path dotted, a burst where
+// it struck.
+static void DrawLastShot() {
+  const LastShotState& s = Teaching.LastShot;
+  float view[16];
+  alCopyInvertMatrix(LaunchView, view);
+  alPushMatrix();
+  alMultMatrix(view);
+  SetColour(ColourGreen);
+  const float* p = s.Path.data();
+  for (int i : PathDots(s.Path)) Line3f(p[3 * i], p[3 * i + 1], p[3 * i + 2], p[3 * i + 3], p[3 * i + 4], p[3 * i + 5]);
+  SetColour(ColourRed);
+  const float* at = s.Impact;
+  const float r = 2.5f;  // three strokes through the point, along each axis and up
+  Line3f(at[0] - r, at[1], at[2], at[0] + r, at[1], at[2]);
+  Line3f(at[0], at[1], at[2] - r, at[0], at[1], at[2] + r);
+  Line3f(at[0], at[1], at[2], at[0], at[1] + 2 * r, at[2]);
+  alPopMatrix();
+}
+
+// The aim in numbers in the bottom corners, and where the last shot went
+// above them, clear of the notices in the corners below.
+static void DrawAimNumbers(float power) {
+  SetColour(ColourGreen);
+  alPushMatrix();
+  alTranslatef(-20, -12.5f, 20);
+  WriteText(TextLeft, "Elevation %0.2f", static_cast<double>(Elevation(LaunchView)));
+  alTranslatef(40, 0, 0);
+  WriteText(TextRight, "Charge %0.1f per cent", static_cast<double>(power * 100.0f));
+  if (Teaching.LastShot.Known) {
+    char text[80];
+    MissText(Teaching.LastShot.Along, Teaching.LastShot.Across, text, sizeof text);
+    alTranslatef(-20, 1.5f, 0);
+    WriteText(TextCentre, "%s", text);
+  }
+  alPopMatrix();
+}
+
 void CLaunchScreen::Draw() {
   DrawWorldFrom(LaunchView);
+  const bool assisted = AssistsShown();
+  if (assisted && Teaching.LastShot.Known) DrawLastShot();
   AddHud();
+  if (assisted) DrawAimNumbers(Power);
 
   // The power gauge, right of centre at depth 1.8.
   SetColour(ColourGreen);
@@ -69,4 +121,9 @@ void CLaunchScreen::Draw() {
   float h = fmaf(Power, 1.8f, -0.9f);
   Line3f(0.9f, h, 1.8f, 1.0f, h, 1.8f);
   Line3f(0.95f, h, 1.8f, 0.95f, -0.9f, 1.8f);
+  if (assisted && Teaching.LastShot.Known) {  // a tick at the last shot's power, left of the gauge
+    SetColour(ColourWhite);
+    float last = fmaf(Teaching.LastShot.Power, 1.8f, -0.9f);
+    Line3f(0.86f, last, 1.8f, 0.9f, last, 1.8f);
+  }
 }

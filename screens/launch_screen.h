@@ -1,7 +1,9 @@
 // Aiming: the cursor keys turn the launcher (pitch about its own side axis,
 // yaw about the world vertical, so it never rolls), holding Space charges,
 // releasing it (or reaching full power) launches the missile along the line
-// of sight and hands over to the flight.
+// of sight and hands over to the flight. With the assists, it also shows
+// the last shot that missed and the aim in numbers, and guards a charge
+// against a Space meant to skip a fly-over that had just ended by itself.
 #pragma once
 #include "screens/content.h"
 
@@ -10,8 +12,10 @@ class CLaunchScreen : public CContentBase {
   float Power;    // launch power, 0.015 per charging frame
   int SpaceHeld;  // Space was down at the previous Update
   int Armed;      // charging allowed; off while a Space press from before is still held
+  int GuardLeft;  // updates in which a fresh Space press does not charge (the skip guard)
 
-  CLaunchScreen();
+  // afterFlyOver: the fly-over ended by itself just now.
+  explicit CLaunchScreen(bool afterFlyOver = false);
   ~CLaunchScreen() override {}
   int Update() override;
   void Draw() override;

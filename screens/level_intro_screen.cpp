@@ -28,7 +28,8 @@ int CLevelIntroScreen::Update() {
   FrameCount++;
   if (FrameCount == 250 || KeyDown(KEY_SPACE)) {
     BuildLaunchView();
-    PushContent(new CLaunchScreen());
+    // Ended by itself, the fly-over may meet a Space meant to skip it.
+    PushContent(new CLaunchScreen(!KeyDown(KEY_SPACE)));
     return ContentReplace;
   }
   return ContentStay;

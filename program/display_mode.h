@@ -4,12 +4,16 @@
 #pragma once
 
 // What the player asked for beyond the flags, kept in "quarvex.cfg". Only
-// their keys (F3, F11, Enter leaving the desktop full screen) change it; a
-// desktop too small for the chosen window, or one that refuses full screen,
-// changes only the mode actually set.
+// their keys (F3, F11, Enter leaving the desktop full screen) change the
+// display's part; a desktop too small for the chosen window, or one that
+// refuses full screen, changes only the mode actually set. The game's part
+// is what the title's A chose, and how far its hint at the practice range
+// has come; while the game runs both live in the screens' Teaching.
 struct Settings {
   bool DesktopFullScreen;
-  int WindowStep;  // 0 .. WindowSteps - 1
+  int WindowStep;    // 0 .. WindowSteps - 1
+  bool Assists;
+  int PracticeHint;  // 0 .. 2, as Teaching.Hint
 };
 
 struct DisplayModeState {

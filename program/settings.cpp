@@ -21,6 +21,9 @@
 static const char* const Section = "display";
 static const char* const DesktopKey = "desktop_full_screen";
 static const char* const WindowKey = "window_step";
+static const char* const GameSection = "game";
+static const char* const AssistsKey = "assists";
+static const char* const HintKey = "practice_hint";
 static const size_t MaxSettingsBytes = 64 * 1024;
 
 // A whole decimal number from lowest to highest, or false.
@@ -52,17 +55,21 @@ static bool ParseSettings(const char* path, const std::vector<unsigned char>& by
   set_config_data(plain.c_str(), static_cast<int>(plain.size()));
   const char* desktop = get_config_string(Section, DesktopKey, nullptr);
   const char* window = get_config_string(Section, WindowKey, nullptr);
-  int desktopValue = 0, windowValue = 0;
+  const char* assists = get_config_string(GameSection, AssistsKey, nullptr);
+  const char* hint = get_config_string(GameSection, HintKey, nullptr);
+  int desktopValue = 0, windowValue = 0, assistsValue = 0, hintValue = 0;
   bool ok = (!desktop || WholeNumber(desktop, 0, 1, desktopValue)) &&
-            (!window || WholeNumber(window, 0, WindowSteps - 1, windowValue));
-  std::string shown = std::string(DesktopKey) + " = " + (desktop ? desktop : "(none)") + ", " + WindowKey +
-                      " = " + (window ? window : "(none)");
+            (!window || WholeNumber(window, 0, WindowSteps - 1, windowValue)) &&
+            (!assists || WholeNumber(assists, 0, 1, assistsValue)) && (!hint || WholeNumber(hint, 0, 2, hintValue));
+  auto shown = [](const char* key, const char* value) { return std::string(key) + " = " + (value ? value : "(none)"); };
+  std::string all = shown(DesktopKey, desktop) + ", " + shown(WindowKey, window) + ", " + shown(AssistsKey, assists) +
+                    ", " + shown(HintKey, hint);
   pop_config_state();
   if (!ok) {
-    Say(why, std::string(path) + " holds settings this game does not know (" + shown + ")");
+    Say(why, std::string(path) + " holds settings this game does not know (" + all + ")");
     return false;
   }
-  settings = {desktopValue != 0, windowValue};
+  settings = {desktopValue != 0, windowValue, assistsValue != 0, hintValue};
   return true;
 }
 
@@ -80,12 +87,21 @@ bool ReadSettings(const char* path, Settings& settings, std::string* why) {
 }
 
 std::string SettingsText(const std::string& text, const Settings& settings) {
-  return SetConfigValues(text, Section, {{DesktopKey, settings.DesktopFullScreen ? "1" : "0"},
-                                         {WindowKey, std::to_string(settings.WindowStep)}});
+  std::string edited = SetConfigValues(text, Section, {{DesktopKey, settings.DesktopFullScreen ? "1" : "0"},
+                                                       {WindowKey, std::to_string(settings.WindowStep)}});
+  bool gameSection = settings.Assists != UsualSettings.Assists || settings.PracticeHint != UsualSettings.PracticeHint;
+  for (const std::string& line : ConfigLines(text)) {
+    size_t first = line.find_first_not_of(" \t");
+    gameSection = gameSection || (first != std::string::npos && line.compare(first, 6, "[game]") == 0);
+  }
+  if (!gameSection) return edited;
+  return SetConfigValues(edited, GameSection,
+                         {{AssistsKey, settings.Assists ? "1" : "0"}, {HintKey, std::to_string(settings.PracticeHint)}});
 }
 
 static bool SameSettings(const Settings& a, const Settings& b) {
-  return a.DesktopFullScreen == b.DesktopFullScreen && a.WindowStep == b.WindowStep;
+  return a.DesktopFullScreen == b.DesktopFullScreen && a.WindowStep == b.WindowStep && a.Assists == b.Assists &&
+         a.PracticeHint == b.PracticeHint;
 }
 
 bool SaveSettings(const char* path, const Settings& settings, std::string* why) {

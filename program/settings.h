@@ -1,5 +1,6 @@
 // "quarvex.cfg" beside "state.dat": what the player chose beyond the two
-// display flags, the window's size (F3) and the desktop full screen (F11).
+// display flags, the window's size (F3) and the desktop full screen (F11),
+// and in its own section the assists (A on the title) and the title's hint.
 // Read with the library's own configuration parser; written as text through
 // the game's safe writer. Without the file the game starts with the usual
 // window, and the file is only made once something differs from that. The
@@ -12,7 +13,7 @@
 
 #include "program/display_mode.h"
 
-constexpr Settings UsualSettings = {false, 0};
+constexpr Settings UsualSettings = {false, 0, false, 0};
 
 // What the file says: UsualSettings when it is missing, and also, returning
 // false with the reason in why, when it is there but cannot be used.
@@ -24,6 +25,7 @@ bool ReadSettings(const char* path, Settings& settings, std::string* why = nullp
 // afterwards; false, with why, when they were not saved.
 bool SaveSettings(const char* path, const Settings& settings, std::string* why = nullptr);
 
-// The text a save writes: text with the two values set, everything else
-// kept (exposed for the tests).
+// The text a save writes: text with the values set, everything else kept
+// (exposed for the tests). The game's section is only written once it says
+// something: a player who never used the assists gets a file as before.
 std::string SettingsText(const std::string& text, const Settings& settings);

@@ -30,6 +30,7 @@
 #include "screens/attract_screen.h"
 #include "screens/content_stack.h"
 #include "screens/game_state.h"
+#include "screens/teaching.h"
 #include "world/background.h"
 #include "world/buildings.h"
 
@@ -64,21 +65,24 @@ static void SaveAll(SavedState state, Settings settings) {
 // What a save on a lost display needs, published by the main thread after
 // every iteration: that path runs on the library's thread and reads nothing
 // else. The city reached counts, exactly as when Escape leaves the game.
-static std::atomic<int> PublishedFlags{0};  // bits: 0 full screen, 1 high resolution, 2 desktop full screen chosen
+static std::atomic<int> PublishedFlags{0};  // bits: 0 full screen, 1 high resolution, 2 desktop full screen chosen,
+                                            // 3 assists
 static std::atomic<int> PublishedWindowStep{0};
+static std::atomic<int> PublishedHint{0};
 static std::atomic<int> PublishedRecord{1};
 
 static void PublishSaveState() {
   PublishedFlags.store((DisplayMode.FullScreen ? 1 : 0) | (DisplayMode.HighResolution ? 2 : 0) |
-                       (DisplayMode.Chosen.DesktopFullScreen ? 4 : 0));
+                       (DisplayMode.Chosen.DesktopFullScreen ? 4 : 0) | (Teaching.Assists ? 8 : 0));
   PublishedWindowStep.store(DisplayMode.Chosen.WindowStep);
+  PublishedHint.store(Teaching.Hint);
   PublishedRecord.store(RecordWithGameInProgress());
 }
 
 static void SaveOnDisplayLoss() {
   int flags = PublishedFlags.load();
   SaveAll({(flags & 1) != 0, (flags & 2) != 0, PublishedRecord.load()},
-          {(flags & 4) != 0, PublishedWindowStep.load()});
+          {(flags & 4) != 0, PublishedWindowStep.load(), (flags & 8) != 0, PublishedHint.load()});
 }
 
 int RunQuarvex() {
@@ -118,6 +122,8 @@ int RunQuarvex() {
   if (!ReadSettings(SettingsFileName, settings, &why))
     fprintf(stderr, "quarvex: %s; starting with the usual window\n", why.c_str());
   DisplayMode.Chosen = settings;
+  Teaching.Assists = settings.Assists;
+  Teaching.Hint = settings.PracticeHint;
   DisplayMode.DesktopFullScreen = settings.DesktopFullScreen;
   DisplayMode.WindowStep = settings.WindowStep;
   PublishSaveState();
@@ -164,7 +170,10 @@ int RunQuarvex() {
   ShutdownBuildings();
   ShutdownSound();
   ShutdownScreen();
-  SaveAll({DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound}, DisplayMode.Chosen);
+  Settings chosen = DisplayMode.Chosen;
+  chosen.Assists = Teaching.Assists;
+  chosen.PracticeHint = Teaching.Hint;
+  SaveAll({DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound}, chosen);
   // No mode at all is a failed run, after its message; anything else ends well.
   return DisplayMode.NoModeReported ? 1 : 0;
 }

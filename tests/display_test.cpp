@@ -279,13 +279,13 @@ class Sizes : public Display {
     DesktopH = 1080;
     DisplayMode.FullScreen = DisplayMode.HighResolution = DisplayMode.DesktopFullScreen = false;
     DisplayMode.WindowStep = 0;
-    DisplayMode.Chosen = {false, 0};
+    DisplayMode.Chosen = {false, 0, false, 0};
   }
   void TearDown() override {
     Video.DesktopSize = LibraryVideo.DesktopSize;
     DisplayMode.DesktopFullScreen = false;
     DisplayMode.WindowStep = 0;
-    DisplayMode.Chosen = {false, 0};
+    DisplayMode.Chosen = {false, 0, false, 0};
     DisplayMode.FullScreen = DisplayMode.HighResolution = false;
     Display::TearDown();
   }
@@ -390,9 +390,9 @@ TEST_F(Sizes, ADesktopThatAllowsLessLeavesTheChoiceAsItWas) {
     Settings chosen;
     int openedW, step;
   } cases[] = {
-      {1920, 1080, 0, {false, 3}, 1280, 2},  // 1600 x 1200 does not fit: the largest that does
-      {1366, 768, 0, {false, 3}, 640, 0},    // only 640 x 480 fits a laptop's screen
-      {1920, 1080, 1, {true, 1}, 960, 1},    // full screen refused: the chosen window
+      {1920, 1080, 0, {false, 3, false, 0}, 1280, 2},  // 1600 x 1200 does not fit: the largest that does
+      {1366, 768, 0, {false, 3, false, 0}, 640, 0},    // only 640 x 480 fits a laptop's screen
+      {1920, 1080, 1, {true, 1, false, 0}, 960, 1},    // full screen refused: the chosen window
   };
   for (const auto& c : cases) {
     SetUp();

@@ -124,21 +124,71 @@ TEST_F(SettingsFile, ForeignButHarmlessTextIsRead) {
     const char* text;
     Settings read;
   } cases[] = {
-      {"CRLF line ends", "[display]\r\nwindow_step = 2\r\ndesktop_full_screen = 1\r\n", {true, 2}},
-      {"a byte order mark", "\xEF\xBB\xBF[display]\nwindow_step = 3\n", {false, 3}},
+      {"CRLF line ends", "[display]\r\nwindow_step = 2\r\ndesktop_full_screen = 1\r\n", {true, 2, false, 0}},
+      {"a byte order mark", "\xEF\xBB\xBF[display]\nwindow_step = 3\n", {false, 3, false, 0}},
       {"comments, another section, a key of a later version",
-       "# mine\n[sound]\nvolume = 7\n[display]\n# the big one\nwindow_step = 1\nscale_mode = crisp\n", {false, 1}},
-      {"only a comment", "# nothing yet\n", {false, 0}},
-      {"no end to the last line", "[display]\nwindow_step = 2", {false, 2}},
+       "# mine\n[sound]\nvolume = 7\n[display]\n# the big one\nwindow_step = 1\nscale_mode = crisp\n", {false, 1, false, 0}},
+      {"only a comment", "# nothing yet\n", {false, 0, false, 0}},
+      {"no end to the last line", "[display]\nwindow_step = 2", {false, 2, false, 0}},
   };
   for (const auto& c : cases) {
     WriteBytes(Path(), Text(c.text));
     std::string why;
-    Chosen = {true, 3};
+    Chosen = {true, 3, false, 0};
     EXPECT_TRUE(ReadSettings(Path().c_str(), Chosen, &why)) << c.what << ": " << why;
     EXPECT_EQ(Chosen.DesktopFullScreen, c.read.DesktopFullScreen) << c.what;
     EXPECT_EQ(Chosen.WindowStep, c.read.WindowStep) << c.what;
   }
+}
+
+// The game's own section: the assists and the title's hint, written once
+// they say something and read back; values it does not know are refused
+// like the display's.
+TEST_F(SettingsFile, TheGamesChoicesWrittenAndReadBack) {
+  const struct {
+    bool assists;
+    int hint;
+  } cases[] = {{true, 0}, {false, 1}, {true, 2}, {false, 0}};
+  for (const auto& c : cases) {
+    Chosen = {false, 1, c.assists, c.hint};
+    std::string why;
+    ASSERT_TRUE(SaveSettings(Path().c_str(), Chosen, &why)) << why;
+    Chosen = {true, 0, !c.assists, 99};
+    ASSERT_TRUE(ReadSettings(Path().c_str(), Chosen, &why)) << why;
+    EXPECT_EQ(Chosen.Assists, c.assists);
+    EXPECT_EQ(Chosen.PracticeHint, c.hint);
+    EXPECT_EQ(Chosen.WindowStep, 1);
+  }
+  const struct {
+    const char* text;
+  } bad[] = {{"[game]\nassists = 2\n"}, {"[game]\npractice_hint = 3\n"}, {"[game]\nassists = yes\n"}};
+  for (const auto& b : bad) {
+    WriteBytes(Path(), Text(b.text));
+    std::string why;
+    EXPECT_FALSE(ReadSettings(Path().c_str(), Chosen, &why)) << b.text;
+    EXPECT_NE(why.find("does not know"), std::string::npos) << why;
+    EXPECT_FALSE(Chosen.Assists);
+    EXPECT_EQ(Chosen.PracticeHint, 0);
+  }
+}
+
+TEST(SettingsText, TheGamesSectionOnlyOnceItSaysSomething) {
+  const struct {
+    const char* what;
+    const char* before;
+    Settings settings;
+    const char* after;
+  } cases[] = {
+      {"never used: as before", "", {false, 1, false, 0}, "[display]\ndesktop_full_screen = 0\nwindow_step = 1\n"},
+      {"assists on", "", {false, 1, true, 0},
+       "[display]\ndesktop_full_screen = 0\nwindow_step = 1\n\n[game]\nassists = 1\npractice_hint = 0\n"},
+      {"the hint earned", "[display]\nwindow_step = 1\n", {false, 1, false, 1},
+       "[display]\nwindow_step = 1\ndesktop_full_screen = 0\n\n[game]\nassists = 0\npractice_hint = 1\n"},
+      {"assists off again: the section stays and says so", "[game]\nassists = 1\npractice_hint = 2\n",
+       {false, 0, false, 2},
+       "[game]\nassists = 0\npractice_hint = 2\n\n[display]\ndesktop_full_screen = 0\nwindow_step = 0\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SettingsText(c.before, c.settings), c.after) << c.what;
 }
 
 // A save sets the two values and keeps everything else as the player left it.
@@ -149,21 +199,21 @@ TEST(SettingsText, OnlyTheValuesChange) {
     Settings settings;
     const char* after;
   } cases[] = {
-      {"no file", "", {false, 2}, "[display]\ndesktop_full_screen = 0\nwindow_step = 2\n"},
-      {"our own file", "[display]\ndesktop_full_screen = 0\nwindow_step = 2\n", {true, 2},
+      {"no file", "", {false, 2, false, 0}, "[display]\ndesktop_full_screen = 0\nwindow_step = 2\n"},
+      {"our own file", "[display]\ndesktop_full_screen = 0\nwindow_step = 2\n", {true, 2, false, 0},
        "[display]\ndesktop_full_screen = 1\nwindow_step = 2\n"},
       {"comments, sections, unknown keys",
        "# mine\n[sound]\nvolume = 7\n\n[display]\n# the big one\nwindow_step = 1\nscale_mode = crisp\n\n[later]\nx = 1\n",
-       {true, 3},
+       {true, 3, false, 0},
        "# mine\n[sound]\nvolume = 7\n\n[display]\n# the big one\nwindow_step = 3\nscale_mode = crisp\n"
        "desktop_full_screen = 1\n\n[later]\nx = 1\n"},
-      {"CRLF and a byte order mark", "\xEF\xBB\xBF[display]\r\nwindow_step = 1\r\n", {false, 0},
+      {"CRLF and a byte order mark", "\xEF\xBB\xBF[display]\r\nwindow_step = 1\r\n", {false, 0, false, 0},
        "\xEF\xBB\xBF[display]\r\nwindow_step = 0\r\ndesktop_full_screen = 0\r\n"},
-      {"no display section", "# just a note\n[sound]\nvolume = 2\n", {false, 1},
+      {"no display section", "# just a note\n[sound]\nvolume = 2\n", {false, 1, false, 0},
        "# just a note\n[sound]\nvolume = 2\n\n[display]\ndesktop_full_screen = 0\nwindow_step = 1\n"},
-      {"a key of ours in another section stays", "[other]\nwindow_step = 9\n", {false, 1},
+      {"a key of ours in another section stays", "[other]\nwindow_step = 9\n", {false, 1, false, 0},
        "[other]\nwindow_step = 9\n\n[display]\ndesktop_full_screen = 0\nwindow_step = 1\n"},
-      {"spacing of the player's", "[display]\n  window_step=2  \n", {false, 1}, "[display]\nwindow_step = 1\ndesktop_full_screen = 0\n"},
+      {"spacing of the player's", "[display]\n  window_step=2  \n", {false, 1, false, 0}, "[display]\nwindow_step = 1\ndesktop_full_screen = 0\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(SettingsText(c.before, c.settings), c.after) << c.what;
 }
@@ -176,11 +226,11 @@ TEST_F(SettingsFile, AnUnchangedFileIsNotRewritten) {
   struct stat before, after;
   ASSERT_EQ(stat(Path().c_str(), &before), 0);
   std::string why;
-  EXPECT_TRUE(SaveSettings(Path().c_str(), {false, 2}, &why)) << why;
+  EXPECT_TRUE(SaveSettings(Path().c_str(), {false, 2, false, 0}, &why)) << why;
   ASSERT_EQ(stat(Path().c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "replaced though nothing changed";
   EXPECT_EQ(TextOf(ReadBytes(Path())), text);
-  EXPECT_TRUE(SaveSettings(Path().c_str(), {false, 3}, &why)) << why;
+  EXPECT_TRUE(SaveSettings(Path().c_str(), {false, 3, false, 0}, &why)) << why;
   EXPECT_EQ(TextOf(ReadBytes(Path())), "# mine\r\n[display]\r\nwindow_step = 3\r\ndesktop_full_screen = 0\r\n");
 }
 
@@ -198,7 +248,7 @@ TEST_F(SettingsFile, WhatCannotBeUnderstoodOrIsReadOnlyIsLeftAlone) {
       {"binary bytes", std::vector<unsigned char>(4096, 0x01), 0644, UsualSettings, "does not know"},
       {"a 70 KB file", std::vector<unsigned char>(70 * 1024, '#'), 0644, UsualSettings, "too large"},
       {"a value of a later version", Text("[display]\nwindow_step = 9\n"), 0644, UsualSettings, "does not know"},
-      {"read-only", Text("[display]\nwindow_step = 1\n"), 0444, {false, 1}, "read-only"},
+      {"read-only", Text("[display]\nwindow_step = 1\n"), 0444, {false, 1, false, 0}, "read-only"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -207,7 +257,7 @@ TEST_F(SettingsFile, WhatCannotBeUnderstoodOrIsReadOnlyIsLeftAlone) {
     chmod(path.c_str(), c.mode);
     std::string why;
     EXPECT_TRUE(SaveSettings(path.c_str(), c.unchanged, &why)) << c.what << ": nothing chosen, nothing lost";
-    EXPECT_FALSE(SaveSettings(path.c_str(), {true, 2}, &why)) << c.what;
+    EXPECT_FALSE(SaveSettings(path.c_str(), {true, 2, false, 0}, &why)) << c.what;
     EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
     EXPECT_NE(why.find("left as it is"), std::string::npos) << c.what << ": " << why;
     EXPECT_TRUE(ReadBytes(path) == c.bytes) << c.what;
@@ -225,7 +275,7 @@ TEST_F(SettingsFile, AWriteThatFailsLeavesTheOldFile) {
   WriteBytes(Path(), Text(text));
   std::string why;
   bool saved = true;
-  WithFileSizeLimit(8, [&] { saved = SaveSettings(Path().c_str(), {true, 3}, &why); });
+  WithFileSizeLimit(8, [&] { saved = SaveSettings(Path().c_str(), {true, 3, false, 0}, &why); });
   EXPECT_FALSE(saved);
   EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
   EXPECT_EQ(TextOf(ReadBytes(Path())), text);
@@ -240,7 +290,7 @@ TEST_F(SettingsFile, ALinkKeepsPointingAtTheNewText) {
   WriteBytes(target, Text("# shared\n[display]\nwindow_step = 0\n"));
   ASSERT_EQ(symlink(target.c_str(), Path().c_str()), 0);
   std::string why;
-  ASSERT_TRUE(SaveSettings(Path().c_str(), {false, 2}, &why)) << why;
+  ASSERT_TRUE(SaveSettings(Path().c_str(), {false, 2, false, 0}, &why)) << why;
   struct stat st;
   ASSERT_EQ(lstat(Path().c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -253,7 +303,7 @@ TEST_F(SettingsFile, ALinkKeepsPointingAtTheNewText) {
 // A new file honours the umask.
 TEST_F(SettingsFile, ANewFileHonoursTheUmask) {
   mode_t previous = umask(022);
-  bool saved = SaveSettings(Path().c_str(), {false, 1});
+  bool saved = SaveSettings(Path().c_str(), {false, 1, false, 0});
   umask(previous);
   ASSERT_TRUE(saved);
   struct stat st;

@@ -40,8 +40,12 @@ int CLaunchScreen::Update() {
   if (GuardLeft > 0) {
     GuardLeft--;
     // A press this soon was meant for the fly-over: it waits for its
-    // release, as a press held through a skip does.
-    if (spaceDown && !SpaceHeld && Power == 0.0f) Armed = 0;
+    // release, as a press held through a skip does, and the next press
+    // charges whenever it comes.
+    if (spaceDown && !SpaceHeld && Power == 0.0f) {
+      Armed = 0;
+      GuardLeft = 0;
+    }
   }
   bool fire = false;
   if (spaceDown) {

@@ -12,7 +12,7 @@ class CLaunchScreen : public CContentBase {
   float Power;    // launch power, 0.015 per charging frame
   int SpaceHeld;  // Space was down at the previous Update
   int Armed;      // charging allowed; off while a Space press from before is still held
-  int GuardLeft;  // updates in which a fresh Space press does not charge (the skip guard)
+  int GuardLeft;  // updates in which a first fresh Space press does not charge (the skip guard)
 
   // afterFlyOver: the fly-over ended by itself just now.
   explicit CLaunchScreen(bool afterFlyOver = false);

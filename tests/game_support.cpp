@@ -18,6 +18,7 @@
 #include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
+#include "screens/teaching.h"
 #include "world/background.h"
 #include "world/buildings.h"
 #include "world/city_map.h"
@@ -38,12 +39,14 @@ void GameTest::SetUp() {
   Round = 0;
   NumMissiles = 0;
   Bonus = 0;
+  Teaching = TeachingState{};
   for (auto& slot : ContentStack) slot = nullptr;
   ContentPointer = -1;
 }
 
 void GameTest::TearDown() {
   ClearContentStack();
+  Teaching = TeachingState{};
   Pacing = LibraryPacing;
   delete City.Root;
   City.Root = nullptr;

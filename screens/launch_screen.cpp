@@ -85,10 +85,13 @@ static void DrawLastShot() {
   for (int i : PathDots(s.Path)) Line3f(p[3 * i], p[3 * i + 1], p[3 * i + 2], p[3 * i + 3], p[3 * i + 4], p[3 * i + 5]);
   SetColour(ColourRed);
   const float* at = s.Impact;
-  const float r = 2.5f;  // three strokes through the point, along each axis and up
+  // A star of four strokes, as large on the screen however far it struck.
+  const float dx = at[0] - LaunchView[12], dz = at[2] - LaunchView[14];
+  const float r = fmaxf(2.0f, 0.025f * sqrtf(dx * dx + dz * dz));
   Line3f(at[0] - r, at[1], at[2], at[0] + r, at[1], at[2]);
   Line3f(at[0], at[1], at[2] - r, at[0], at[1], at[2] + r);
-  Line3f(at[0], at[1], at[2], at[0], at[1] + 2 * r, at[2]);
+  Line3f(at[0] - r, at[1] + r, at[2], at[0] + r, at[1] - r, at[2]);
+  Line3f(at[0] + r, at[1] + r, at[2], at[0] - r, at[1] - r, at[2]);
   alPopMatrix();
 }
 

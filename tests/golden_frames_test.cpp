@@ -42,6 +42,8 @@
 #include "screens/launch_screen.h"
 #include "screens/level_intro_screen.h"
 #include "screens/penalty_screen.h"
+#include "screens/practice_screen.h"
+#include "screens/teaching.h"
 #include "tests/game_support.h"
 #include "tests/png_image.h"
 #include "tests/reference_projection.h"
@@ -206,6 +208,62 @@ void GameOver(int frame) {
   over.Draw();
 }
 
+// The assists: the aim in numbers; then the view after a shot that fell
+// short, flown through the real contents, with its dotted path, its burst
+// and the readout, and the tick at its power on the gauge.
+void AimingWithNumbers() {
+  Teaching.Assists = true;
+  Aiming();
+}
+
+void AimingAfterAMiss() {
+  SeedCity(7, 3);
+  BuildLaunchView();
+  Teaching.Assists = true;
+  NumMissiles = 99;
+  ClearKeys();
+  CLaunchScreen aim;
+  PushPointer = 3;
+  Keys.Down[KEY_DOWN] = 1;  // 20 degrees up
+  for (int f = 0; f < 80; f++) aim.Update();
+  Keys.Down[KEY_DOWN] = 0;
+  Keys.Down[KEY_SPACE] = 1;  // 27% of the charge
+  for (int f = 0; f < 18; f++) aim.Update();
+  Keys.Down[KEY_SPACE] = 0;
+  ASSERT_EQ(aim.Update(), ContentReplace);
+  CContentBase* flight = ContentStack[3];
+  flight->Enter();
+  int action = ContentStay;
+  for (int f = 0; f < 5000 && action == ContentStay; f++) {
+    PushPointer = 3;
+    action = flight->Update();
+  }
+  delete flight;
+  ASSERT_EQ(action, ContentReplace) << "into the ground";
+  ASSERT_TRUE(Teaching.LastShot.Known);
+  CContentBase* next = ContentStack[3];  // the aiming view the miss handed over to
+  NumMissiles = 2;
+  next->Draw();
+  delete next;
+}
+
+void PracticeAiming() {
+  Teaching.Practice = true;
+  Aiming();
+}
+
+void PracticeRange() {
+  HighRound = 12;
+  CPracticeScreen range;
+  range.City = 4;
+  range.Draw();
+}
+
+void TitleWithTheHint() {
+  Teaching.Hint = HintEarned;
+  TitleAt(400);
+}
+
 // The overlays the main loop draws over a content's frame.
 void PausedAiming() {
   Aiming();
@@ -259,6 +317,12 @@ const Scene Scenes[] = {
     {"game-over-60", 640, 480, 900, [] { GameOver(60); }},
     {"paused-aiming", 640, 480, 4, PausedAiming},
     {"sound-off-title", 640, 480, 400, SoundOffOnTheTitle},
+    // Beyond the game's own frames: the practice range and the assists.
+    {"aiming-assists-numbers", 640, 480, 4, AimingWithNumbers},
+    {"aiming-assists-after-a-miss", 640, 480, 4, AimingAfterAMiss},
+    {"practice-aiming", 640, 480, 4, PracticeAiming},
+    {"practice-range", 640, 480, 60, PracticeRange},
+    {"title-page-400-hint", 640, 480, 400, TitleWithTheHint},
     // Beyond 640 x 480 and 1024 x 768: the desktop full screen at 1920 x 1080 (the
     // picture 1440 x 1080 between black bars, lines 2 pixels wide) and a
     // window of 1280 x 960.
@@ -356,6 +420,7 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
     Bonus = 0;
     NumMissiles = 0;
     HighRound = 1;
+    Teaching = TeachingState{};
     ClearKeys();
     GlobalTimer = scene.Timer;
     SetColour(ColourWhite);

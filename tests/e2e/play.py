@@ -186,6 +186,43 @@ def no_sound_folder(out_dir, display):
     with_game(out_dir, display, body, sound=False)
 
 
+@with_xvfb
+def practice_leaves_the_record(out_dir, display):
+    """T opens the practice range; five taps of Space, more than city 2's
+    missiles, leave the game aiming; Escape returns to the title, and
+    state.dat is as it was."""
+    state = bytes([0x00, 0x02, 0, 0, 0])  # a window; the record: city 2
+
+    def body(game):
+        game.start()
+        picture_until(game, lambda p: p.lit() > 0, 3, "the title")
+        game.press("t")
+        picture_until(game, lambda p: p.count(GREEN, 0, 0, p.width - 1, p.height // 5) > 50 and
+                      p.count(BLUE) > 100 and p.count(RED) > 50, 3, "the practice range")
+        game.press("space")
+        picture_until(game, lambda p: p.count(WHITE, 200, 180, 440, 300) > 30, 3, "\"City 2\"")
+        picture_until(game, lambda p: p.count(BLUE) > 50, 5, "the fly-over")
+        game.press("space")
+        picture_until(game, aiming, 3, "the aiming screen")
+        for shot in range(5):
+            game.press("space", 0.06)  # a tap: the missile drops near the launcher
+            wait_for(lambda: not aiming(game.window_picture()), 3, "the flight of shot %d" % (shot + 1), 0.01)
+            picture_until(game, aiming, 5, "aiming again after shot %d" % (shot + 1))
+        game.press("Escape")
+        picture_until(game, lambda p: p.count(WHITE) > 0 and p.count(GREEN) == 0 and p.count(RED) == 0,
+                      3, "the title again")
+        quit_cleanly(game)
+        check(game.read_state() == state, "state.dat changed: %s" % game.read_state().hex())
+        # Nothing new beside the game but the settings (the title's hint,
+        # done with now that the range has been opened) and the record's lock.
+        left = {f for f in os.listdir(game.dir) if not f.startswith("shot")} - {
+            "quarvex", "sound", "state.dat", "stderr.txt", ".quarvex-state.lock"}
+        check(left == {"quarvex.cfg"}, "files beside the game: %s" % sorted(left))
+        with open(os.path.join(game.dir, "quarvex.cfg")) as f:
+            check("practice_hint = 2" in f.read(), "the hint is done with")
+    with_game(out_dir, display, body, state=state)
+
+
 if __name__ == "__main__":
     sys.exit(main([title_shows_the_record, controls_and_back, a_whole_short_game, display_keys,
-                  close_button, no_sound_folder]))
+                  close_button, no_sound_folder, practice_leaves_the_record]))

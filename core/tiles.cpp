@@ -9,6 +9,25 @@ void SizeTileGrid(TileGrid& grid, int width, int height) {
   grid.All = true;
 }
 
+void TileRowSpans(const TileGrid& now, const TileGrid* was, int row, std::vector<int>& spans) {
+  spans.clear();
+  const size_t start = static_cast<size_t>(row) * now.Columns;
+  const unsigned char* a = now.Lit.data() + start;
+  const unsigned char* b = was ? was->Lit.data() + start : nullptr;
+  auto kind = [a, b](int c) { return a[c] | (b ? b[c] << 1 : 0); };
+  for (int c = 0; c < now.Columns;) {
+    const int k = kind(c);
+    if (!k) {
+      c++;
+      continue;
+    }
+    int end = c + 1;
+    while (end < now.Columns && kind(end) == k) end++;
+    spans.insert(spans.end(), {c, end, k});
+    c = end;
+  }
+}
+
 void ClearTileGrid(TileGrid& grid) {
   std::fill(grid.Lit.begin(), grid.Lit.end(), 0);
   grid.All = false;

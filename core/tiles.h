@@ -37,3 +37,9 @@ inline void MarkTiles(TileGrid& grid, int x0, int y0, int x1, int y1) {
 inline bool TileLit(const TileGrid& grid, int column, int row) {
   return grid.All || grid.Lit[static_cast<size_t>(row) * grid.Columns + column] != 0;
 }
+
+// The stretches of one row of tiles lit in now or in was (a grid of the
+// same size, or null), neither of them All: three numbers each, the first
+// tile, one past the last, and what lit it (1 now only, 2 was only, 3
+// both); a stretch ends where that changes. spans is refilled.
+void TileRowSpans(const TileGrid& now, const TileGrid* was, int row, std::vector<int>& spans);

@@ -104,25 +104,9 @@ static void CopyToScreen(BITMAP* page, BITMAP* before, const TileGrid& drawn) {
     // copy of its own costs the library, or the X server, about as much as
     // a few tiles' colour conversion.
     const int mergedGap = 4;
-    std::vector<int>& spans = l.Spans;  // first and one past the last tile of each stretch
+    std::vector<int>& spans = l.Spans;
     for (int r = 0; r < drawn.Rows; r++) {
-      const unsigned char* now = drawn.Lit.data() + static_cast<size_t>(r) * drawn.Columns;
-      const unsigned char* was = l.Copied.Lit.data() + static_cast<size_t>(r) * drawn.Columns;
-      spans.clear();
-      // Stretches of tiles alike: lit now, lit before, or both.
-      for (int c = 0; c < drawn.Columns;) {
-        const int kind = now[c] | was[c] << 1;
-        if (!kind) {
-          c++;
-          continue;
-        }
-        int end = c + 1;
-        while (end < drawn.Columns && (now[end] | was[end] << 1) == kind) end++;
-        spans.push_back(c);
-        spans.push_back(end);
-        spans.push_back(kind);
-        c = end;
-      }
+      TileRowSpans(drawn, &l.Copied, r, spans);
       if (spans.empty()) continue;
       const int y = l.PictureY + r * TileHeight;
       if (straight)

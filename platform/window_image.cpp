@@ -33,29 +33,6 @@ void MakeWindowPixels(const RGB* palette, PixelLayout layout, uint32_t (&pixels)
                 widen(palette[i].b) << layout.BlueShift;
 }
 
-void ConvertRow(const unsigned char* from, const unsigned char* before, uint32_t* to, int count,
-                const uint32_t (&pixels)[256]) {
-  const uint32_t black = pixels[0];  // held here: a store to the row cannot change it
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    uint64_t eight;
-    std::memcpy(&eight, from + i, sizeof eight);
-    if (before) {
-      // Most of a sent tile is black now and was black before: the X
-      // server's copy of the image is then left alone too.
-      uint64_t was;
-      std::memcpy(&was, before + i, sizeof was);
-      if (was == eight) continue;
-    }
-    if (eight == 0) {
-      for (int k = 0; k < 8; k++) to[i + k] = black;
-    } else {
-      for (int k = 0; k < 8; k++) to[i + k] = pixels[from[i + k]];
-    }
-  }
-  for (; i < count; i++) to[i] = pixels[from[i]];
-}
-
 namespace {
 // The image that X shows in the window, when it has the one layout this
 // file writes.

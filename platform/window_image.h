@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/pixel_rows.h"
+
 struct BITMAP;
 struct RGB;
 
@@ -23,11 +25,6 @@ struct PixelLayout {
 // bits exactly as the library widens it, so a picture sent either way is the
 // same to the last bit.
 void MakeWindowPixels(const RGB* palette, PixelLayout layout, uint32_t (&pixels)[256]);
-// One row of a page, converted; long black stretches go eight at a time.
-// With before (what the row held when to was last written from it), only
-// the pixels that changed are written.
-void ConvertRow(const unsigned char* from, const unsigned char* before, uint32_t* to, int count,
-                const uint32_t (&pixels)[256]);
 
 // An image of the window's pixels: where it lies, and what shows an area
 // of it on the window.

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 // One grid for each of the two pages a flip alternates between; the game
 // draws into no more pictures than that at a time.
 static TileGrid Grids[2] = {{0, 0, true, {}}, {0, 0, true, {}}};
 static BITMAP* GridPicture[2];
+static std::vector<int> Spans;  // a clear's workspace, kept to spare the heap each frame
 
 BITMAP* CurrentScreen;
 PictureState Picture = {0, 0, 1, {0, 0, 65536, 0, 0}, &Grids[0]};
@@ -48,22 +50,15 @@ void ClearScreen() {
     // row, written straight into a memory picture.
     const bool memory = is_memory_bitmap(CurrentScreen);
     for (int r = 0; r < grid.Rows; r++) {
-      const unsigned char* lit = grid.Lit.data() + static_cast<size_t>(r) * grid.Columns;
+      TileRowSpans(grid, nullptr, r, Spans);
       const int y0 = r * TileHeight, y1 = std::min(y0 + TileHeight, Picture.Height) - 1;
-      for (int c = 0; c < grid.Columns;) {
-        if (!lit[c]) {
-          c++;
-          continue;
-        }
-        int end = c;
-        while (end < grid.Columns && lit[end]) end++;
-        const int x0 = c * TileWidth, x1 = std::min(end * TileWidth, Picture.Width) - 1;
+      for (size_t i = 0; i < Spans.size(); i += 3) {
+        const int x0 = Spans[i] * TileWidth, x1 = std::min(Spans[i + 1] * TileWidth, Picture.Width) - 1;
         if (memory) {
           for (int y = y0; y <= y1; y++) memset(CurrentScreen->line[y] + x0, 0, static_cast<size_t>(x1 - x0 + 1));
         } else {
           rectfill(CurrentScreen, x0, y0, x1, y1, 0);
         }
-        c = end;
       }
     }
   }

@@ -356,6 +356,39 @@ TEST_F(Rasteriser, LinesMarkEveryTileTheyLight) {
   }
 }
 
+// A row of tiles as stretches: where lit now, lit before or both, and
+// each change of that ends a stretch.
+TEST(Tiles, RowSpans) {
+  const struct {
+    const char* now;
+    const char* was;  // null: only one grid
+    std::vector<int> spans;
+  } cases[] = {
+      {"........", nullptr, {}},
+      {"##..#...", nullptr, {0, 2, 1, 4, 5, 1}},
+      {".......#", nullptr, {7, 8, 1}},
+      {"##..#...", "..#.##..", {0, 2, 1, 2, 3, 2, 4, 5, 3, 5, 6, 2}},
+      {"########", "########", {0, 8, 3}},
+      {"........", "#......#", {0, 1, 2, 7, 8, 2}},
+  };
+  for (const auto& c : cases) {
+    TileGrid now, was;
+    SizeTileGrid(now, 8 * TileWidth, 2 * TileHeight);
+    SizeTileGrid(was, 8 * TileWidth, 2 * TileHeight);
+    ClearTileGrid(now);
+    ClearTileGrid(was);
+    for (int i = 0; i < 8; i++) {
+      now.Lit[8 + i] = c.now[i] == '#';  // row 1; row 0 stays dark
+      if (c.was) was.Lit[8 + i] = c.was[i] == '#';
+    }
+    std::vector<int> spans = {99};
+    TileRowSpans(now, c.was ? &was : nullptr, 1, spans);
+    EXPECT_EQ(spans, c.spans) << c.now << " / " << (c.was ? c.was : "-");
+    TileRowSpans(now, c.was ? &was : nullptr, 0, spans);
+    EXPECT_TRUE(spans.empty());
+  }
+}
+
 // A picture painted by anyone but the rasteriser (a test, a tool) is of
 // unknown contents once drawing is pointed at it: the next clear clears it all.
 TEST_F(Rasteriser, APictureOfUnknownContentsIsClearedWhole) {

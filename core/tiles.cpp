@@ -1,6 +1,7 @@
 #include "core/tiles.h"
 
 #include <algorithm>
+#include <cstring>
 
 void SizeTileGrid(TileGrid& grid, int width, int height) {
   grid.Columns = width > 0 ? (width + TileWidth - 1) / TileWidth : 0;
@@ -14,6 +15,9 @@ void TileRowSpans(const TileGrid& now, const TileGrid* was, int row, std::vector
   const size_t start = static_cast<size_t>(row) * now.Columns;
   const unsigned char* a = now.Lit.data() + start;
   const unsigned char* b = was ? was->Lit.data() + start : nullptr;
+  // Most rows are dark in both: found at the speed of the library's search.
+  const size_t n = static_cast<size_t>(now.Columns);
+  if (!std::memchr(a, 1, n) && (!b || !std::memchr(b, 1, n))) return;
   auto kind = [a, b](int c) { return a[c] | (b ? b[c] << 1 : 0); };
   for (int c = 0; c < now.Columns;) {
     const int k = kind(c);

@@ -13,3 +13,14 @@ inline int UnitToRange(float u, int n) {
 
 float randf();     // RandToUnit(rand())
 int randr(int n);  // UnitToRange(randf(), n)
+
+// Where the sequence stands: the seed it started from and the draws taken
+// since. A replay keeps both, and a sequence can be put back exactly where
+// it was by seeding it again and drawing as many.
+struct RandomPosition {
+  unsigned int Seed;
+  unsigned long long Draws;
+};
+extern RandomPosition Randomness;
+void SeedRandom(unsigned int seed);               // srand, and the count from 0
+void MoveRandomTo(const RandomPosition& position);  // seeded again and drawn up to it

@@ -7,14 +7,17 @@
 
 #include "core/frame_counter.h"
 #include "core/keys.h"
+#include "core/random.h"
 #include "platform/library_threads.h"
 #include "platform/x_server.h"
 #include "program/display.h"
 #include "program/input.h"
 #include "program/pause.h"
+#include "program/replay.h"
 #include "program/screenshot.h"
 #include "render/target.h"
 #include "screens/content_stack.h"
+#include "screens/game_state.h"
 
 std::atomic<int> TimeVar{0};
 std::atomic<int> Quit{0};
@@ -29,7 +32,11 @@ void ResetKeySamples() { Loop = LoopAtStart; }
 
 void UpdateStep() {
   PushPointer = ContentPointer + 1;
-  int action = Pause.Paused ? ContentStay : ActiveContent()->Update();
+  const bool wasInGame = GameInProgress();
+  const RandomPosition before = Randomness;
+  const unsigned int timer = GlobalTimer;
+  int action = ContentStay;
+  if (!Pause.Paused && !ReplayBeforeUpdate(action)) action = ActiveContent()->Update();
   bool escDown = KeyDown(KEY_ESC);
   if (escDown && !Loop.EscWasDown) {
     UnwindContentStack();
@@ -37,6 +44,7 @@ void UpdateStep() {
   }
   Loop.EscWasDown = escDown;
   ApplyContentAction(action);
+  ReplayAfterUpdate(wasInGame, before, timer);
 }
 
 void DrawStep() {
@@ -49,6 +57,7 @@ void DrawStep() {
   }
   ActiveContent()->Draw();
   DrawPause();
+  DrawReplayMarks();
   ReleaseScreen();
   if (KeyDown(KEY_F12) || KeyDown(KEY_F1)) {
     SaveScreenshot();
@@ -113,6 +122,12 @@ bool RunIteration() {
   PauseStepBeforeUpdate();
   UpdateStep();
   if (ContentPointer < 0) return false;
+  // A replay played fast: the updates of four frames, the last one drawn.
+  for (int more = ReplayUpdatesPerFrame() - 1; more > 0 && ReplayPlaying() && !Pause.Paused; more--) {
+    GlobalTimer++;
+    UpdateStep();
+    if (ContentPointer < 0) return false;
+  }
   PauseStep();
   if (Loop.DrawNextFrame && (!Pause.Paused || PausedFrameWanted())) DrawStep();
   DisplayKeyStep();

@@ -9,6 +9,7 @@
 #include "platform/sound.h"
 #include "platform/x_server.h"
 #include "program/display_mode.h"
+#include "program/replay.h"
 #include "program/screenshot.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
@@ -73,7 +74,10 @@ void PauseStep() {
   if (pressed && inGame) {
     if (Pause.Paused) {
       Pause.Paused = false;
-      ActiveContent()->Resume();  // the keys may have changed while it stood still
+      // The keys may have changed while it stood still. A replay says where
+      // its game was told so, and a game played again is told only there.
+      if (!ReplayPlaying()) ActiveContent()->Resume();
+      ReplayNoteResume();
     } else {
       PauseGame();
     }

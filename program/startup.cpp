@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/frame_counter.h"
+#include "core/random.h"
 #include "platform/gamepad.h"
 #include "platform/signal_guard.h"
 #include "platform/sound.h"
@@ -23,6 +24,7 @@
 #include "program/main_loop.h"
 #include "program/pause.h"
 #include "program/record_file.h"
+#include "program/replay.h"
 #include "program/screenshot.h"
 #include "program/settings.h"
 #include "render/colour.h"
@@ -109,7 +111,7 @@ int RunQuarvex() {
   }
   install_keyboard();
   install_timer();
-  srand(static_cast<unsigned int>(time(nullptr)));
+  SeedRandom(static_cast<unsigned int>(time(nullptr)));
 
   SavedState saved = {false, false, HighRound};
   std::string why;
@@ -158,10 +160,12 @@ int RunQuarvex() {
 
   ResetKeySamples();
   ResetPause();
+  ResetReplays("replays");
   ResetScreenshotNotice();
   if (Quit.load() == 0) RunMainLoop(PublishSaveState);
 
   if (Quit.load() != 0) {
+    FinishRecording();               // the game under way, as far as it went
     RaiseRecordForGameInProgress();  // the city reached counts; then the game's contents go
     ClearContentStack();             // without Exit
   }

@@ -5,6 +5,7 @@
 #include "render/matrix_stack.h"
 #include "render/text.h"
 #include "screens/content_stack.h"
+#include "screens/game_log.h"
 #include "screens/game_state.h"
 #include "screens/level_intro_screen.h"
 #include "screens/teaching.h"
@@ -25,12 +26,14 @@ CGameScreen::CGameScreen(int practiceCity) : FrameCount(0) {
   GamesInProgress++;
   Teaching.Practice = practiceCity > 0;
   ForgetLastShot();
+  ForgetCityChecksums();
 }
 
 CGameScreen::~CGameScreen() {
   GamesInProgress--;
   // A game that ended early earns the title's hint at the practice range.
-  if (!Teaching.Practice && Round >= 1 && Round <= 2 && Teaching.Hint < HintEarned) Teaching.Hint = HintEarned;
+  if (!Teaching.Practice && !GameKind.Replayed && Round >= 1 && Round <= 2 && Teaching.Hint < HintEarned)
+    Teaching.Hint = HintEarned;
   Teaching.Practice = false;
 }
 
@@ -41,7 +44,8 @@ void CGameScreen::Enter() {
   Round++;
   NumMissiles += MissileAward(Round);
   City.Setup(Round);
-  ForgetLastShot();  // a new city: the last one's shot says nothing here
+  ForgetLastShot();
+  LogCityStart();  // a new city: the last one's shot says nothing here
 }
 
 void CGameScreen::Exit() {

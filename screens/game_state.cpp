@@ -10,16 +10,19 @@ int GamesInProgress;
 float LaunchView[16];
 float PlayerView[16];
 float PlayerVec[3];
+GameKindState GameKind;
 
-// Practice reaches no record.
+// Practice, and a game played again, reach no record.
+static bool GameCounts() { return !Teaching.Practice && !GameKind.Replayed; }
+
 void RaiseRecord() {
-  if (Round > HighRound && !Teaching.Practice) HighRound = Round;
+  if (Round > HighRound && GameCounts()) HighRound = Round;
 }
 
 bool GameInProgress() { return GamesInProgress > 0; }
 
 int RecordWithGameInProgress() {
-  return GameInProgress() && !Teaching.Practice && Round > HighRound ? Round : HighRound;
+  return GameInProgress() && GameCounts() && Round > HighRound ? Round : HighRound;
 }
 
 void RaiseRecordForGameInProgress() { HighRound = RecordWithGameInProgress(); }

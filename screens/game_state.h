@@ -13,6 +13,13 @@ extern float LaunchView[16];  // launcher camera-to-world, column-major
 extern float PlayerView[16];  // missile camera-to-world
 extern float PlayerVec[3];    // missile velocity, world units per frame
 
+// How the game under way counts beyond its rules: one played again from a
+// replay reaches no record and earns no hint.
+struct GameKindState {
+  bool Replayed;
+};
+extern GameKindState GameKind;
+
 // The city reached counts for the record: HighRound rises to Round. Run when
 // a game's anchor stops being active, and once more at shut-down while a
 // game is in progress, however the program ends.

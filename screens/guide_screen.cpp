@@ -15,6 +15,7 @@
 #include "render/matrix_stack.h"
 #include "screens/content_stack.h"
 #include "screens/game_over_screen.h"
+#include "screens/game_log.h"
 #include "screens/game_state.h"
 #include "screens/hud.h"
 #include "screens/launch_screen.h"
@@ -92,6 +93,7 @@ int CGuideScreen::Update() {
 
   if (hit & HitTarget) {
     if (!Bonus && !Teaching.Practice) NumMissiles--;
+    LogFlightEnd(position);
     RumbleOnImpact();
     return ContentPop;
   }
@@ -108,6 +110,7 @@ int CGuideScreen::Update() {
   RumbleOnImpact();
   if (assisted) ShotMissed(from, next, !building);
   if (!Teaching.Practice) NumMissiles -= building ? 2 : 1;  // practice: missiles without end
+  LogFlightEnd(position);
   if (NumMissiles <= 0 && !Teaching.Practice) {
     PushContent(new CGameOverScreen());
     return ContentReplaceTwo;

@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "program/display.h"
 #include "program/main_loop.h"
+#include "program/replay.h"
 #include "program/screenshot.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"
@@ -40,6 +41,8 @@ void GameTest::SetUp() {
   NumMissiles = 0;
   Bonus = 0;
   Teaching = TeachingState{};
+  GameKind = GameKindState{};
+  ResetReplays(GameFolder.File("replays").c_str());
   for (auto& slot : ContentStack) slot = nullptr;
   ContentPointer = -1;
 }

@@ -11,6 +11,7 @@
 
 class GameTest : public PageTest {
  protected:
+  TempDir GameFolder;  // where the games played write their replays
   void SetUp() override;
   void TearDown() override;
   void StartTitle();        // the title content in slot 0, entered, as at start-up

@@ -1,0 +1,307 @@
+#include "program/replay.h"
+
+#include <allegro.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "core/frame_counter.h"
+#include "core/keys.h"
+#include "platform/file_read.h"
+#include "platform/file_write.h"
+#include "platform/sound.h"
+#include "program/main_loop.h"
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/text.h"
+#include "screens/content_stack.h"
+#include "screens/game_log.h"
+#include "screens/game_screen.h"
+#include "screens/game_state.h"
+#include "screens/teaching.h"
+
+#ifndef QUARVEX_VERSION
+#define QUARVEX_VERSION "unknown"
+#endif
+
+ReplayState Replays;
+
+namespace {
+
+// The keys an update of the game reads, in the order of the timeline's bits.
+const int RecordedKeys[ReplayKeyBits] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC};
+
+uint8_t KeysNow() {
+  uint8_t bits = 0;
+  for (int b = 0; b < ReplayKeyBits; b++)
+    if (KeyDown(RecordedKeys[b])) bits |= static_cast<uint8_t>(1 << b);
+  return bits;
+}
+
+// "2026-12-16-171502.qvr", perhaps with "-2" and on before the dot.
+bool ReplayName(const char* name) {
+  int n = 0;
+  for (; name[n] && n < 17; n++) {
+    const bool dash = n == 4 || n == 7 || n == 10;
+    if (dash ? name[n] != '-' : (name[n] < '0' || name[n] > '9')) return false;
+  }
+  if (n != 17) return false;
+  const char* rest = name + 17;
+  if (*rest == '-') {
+    rest++;
+    if (!(*rest >= '0' && *rest <= '9')) return false;
+    while (*rest >= '0' && *rest <= '9') rest++;
+  }
+  return std::strcmp(rest, ".qvr") == 0;
+}
+
+// The replays in the folder, oldest first (their names sort by date).
+std::vector<std::string> ReplaysInFolder() {
+  std::vector<std::string> names;
+  DIR* dir = opendir(Replays.Folder.c_str());
+  if (!dir) return names;
+  while (dirent* e = readdir(dir)) {
+    if (!ReplayName(e->d_name)) continue;
+    struct stat st;
+    const std::string path = Replays.Folder + "/" + e->d_name;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(e->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    // "...-171502.qvr" before "...-171502-2.qvr": the same second, in order.
+    const std::string sa = a.substr(0, 17), sb = b.substr(0, 17);
+    if (sa != sb) return sa < sb;
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+  });
+  return names;
+}
+
+void EndPlayback() {
+  ReplayState& r = Replays;
+  const bool viewerLeft = r.ViewerLeft;
+  if (GameInProgress()) {  // a game that ended by a quit, or the viewer's Escape
+    PushPointer = ContentPointer + 1;
+    UnwindContentStack();
+    ApplyContentAction(ContentPop);
+  }
+  r.Playing = false;
+  GameKind.Replayed = false;
+  // Where it departs: the first city whose checksum differs, or the first
+  // that one of them did not reach.
+  const std::vector<uint32_t>& want = r.Played.Checksums;
+  size_t city = 0;
+  while (city < want.size() && city < CityChecksums.size() && want[city] == CityChecksums[city]) city++;
+  const bool whole = !viewerLeft && city == want.size() && city == CityChecksums.size();
+  const bool sofar = viewerLeft && city == std::min(want.size(), CityChecksums.size());
+  r.Verdict.clear();
+  if (!whole && !sofar) {
+    r.Verdict = "This replay was recorded by another version of Quarvex; it departs in city " +
+                std::to_string(city + 1) + ".";
+    fprintf(stderr, "quarvex: %s\n", r.Verdict.c_str());
+    r.VerdictLeft = VerdictFrames;
+  }
+  // The live game's sequence goes on where it was, as if nothing had been played.
+  MoveRandomTo(r.LiveRandom);
+  Teaching.Assists = r.LiveAssists;
+  Loop.EscWasDown = true;  // an Escape that left the replay is no press on the title
+}
+
+}  // namespace
+
+void ResetReplays(const char* folder) {
+  Replays = ReplayState{};
+  Replays.Folder = folder;
+}
+
+bool ReplayPlaying() { return Replays.Playing; }
+
+int ReplayUpdatesPerFrame() { return Replays.Playing && KeyDown(KEY_F) ? 4 : 1; }
+
+void ReplayNoteResume() { Replays.ResumePending = true; }
+
+void StartPlayback(const ReplayData& replay) {
+  ReplayState& r = Replays;
+  r.Played = replay;
+  r.Next = 0;
+  r.Playing = true;
+  r.ViewerLeft = false;
+  r.LiveRandom = Randomness;
+  r.LiveAssists = Teaching.Assists;
+  GameKind.Replayed = true;
+  // As the title's Space began it: the same sequence, frame count and assists.
+  MoveRandomTo(replay.Start);
+  GlobalTimer = replay.Timer;
+  Teaching.Assists = replay.Assists;
+  HaltSound();
+  Bonus = 0;
+  PushContent(new CGameScreen());
+}
+
+bool ReplayBeforeUpdate(int& action) {
+  ReplayState& r = Replays;
+  const bool rDown = KeyDown(KEY_R), escDown = KeyDown(KEY_ESC);
+  const bool rPressed = rDown && !r.RWasDown, escPressed = escDown && !r.EscWasDown;
+  r.RWasDown = rDown;
+  r.EscWasDown = escDown;
+  if (r.VerdictLeft > 0) r.VerdictLeft--;
+  if (r.Playing) {
+    if (escPressed) {  // the viewer leaves; the main loop's Escape takes the game away
+      r.ViewerLeft = true;
+      action = ContentStay;
+      return true;
+    }
+    const uint8_t keys = r.Next < r.Played.Timeline.size() ? r.Played.Timeline[r.Next] : 0;
+    r.Next++;
+    for (int b = 0; b < ReplayKeyBits; b++) Keys.Down[RecordedKeys[b]] = (keys >> b) & 1;
+    if (keys & ReplayResumed) ActiveContent()->Resume();
+    return false;
+  }
+  if (r.Recording) {
+    r.Recorded.Timeline.push_back(static_cast<uint8_t>(KeysNow() | (r.ResumePending ? ReplayResumed : 0)));
+    r.ResumePending = false;
+    return false;
+  }
+  if (rPressed && ContentPointer == 0 && !GameInProgress()) {
+    ReplayData last;
+    std::string why;
+    if (!LoadLastReplay(last, &why)) {
+      if (!why.empty()) fprintf(stderr, "quarvex: no replay to play: %s\n", why.c_str());
+      return false;
+    }
+    StartPlayback(last);
+    action = ContentPush;
+    return true;
+  }
+  return false;
+}
+
+void ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned int timerBefore) {
+  ReplayState& r = Replays;
+  if (r.Playing) {
+    if (!GameInProgress() || r.Next >= r.Played.Timeline.size() || r.ViewerLeft) EndPlayback();
+    return;
+  }
+  if (!wasInGame && GameInProgress() && !Teaching.Practice) {
+    r.Recording = true;
+    r.ResumePending = false;
+    r.Recorded = ReplayData{};
+    r.Recorded.GameVersion = QUARVEX_VERSION;
+    r.Recorded.Date = static_cast<int64_t>(time(nullptr));
+    r.Recorded.Start = before;
+    r.Recorded.Timer = timerBefore;
+    r.Recorded.Assists = Teaching.Assists;
+    return;
+  }
+  if (r.Recording && !GameInProgress()) FinishRecording();
+}
+
+void FinishRecording() {
+  ReplayState& r = Replays;
+  if (!r.Recording) return;
+  r.Recording = false;
+  r.Recorded.CityReached = Round;
+  r.Recorded.Checksums = CityChecksums;
+  std::string why;
+  if (!SaveReplay(r.Recorded, &why)) fprintf(stderr, "quarvex: the game's replay was not saved: %s\n", why.c_str());
+}
+
+bool SaveReplay(const ReplayData& replay, std::string* why) {
+  const std::string& folder = Replays.Folder;
+  if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    Say(why, "cannot make " + folder + ": " + strerror(errno));
+    return false;
+  }
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    Say(why, folder + " is not a folder of the game's own");
+    return false;
+  }
+  RemoveStaleTemps(folder);
+  const std::vector<unsigned char> bytes = EncodeReplay(replay);
+  char stamp[32];
+  const time_t date = static_cast<time_t>(replay.Date);
+  struct tm local;
+  if (!localtime_r(&date, &local) || strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local) != 17) {
+    Say(why, "the game's date cannot be written as a name");
+    return false;
+  }
+  const std::string first = folder + "/" + stamp + ".qvr";
+  std::string temp;
+  if (!WriteTempBeside(first, "replay", bytes.data(), bytes.size(), 0666, false, temp)) {
+    Say(why, "cannot write in " + folder + ": " + strerror(errno));
+    return false;
+  }
+  // A name nobody has: a link fails rather than replace what is there.
+  bool placed = false;
+  for (int n = 1; n <= 99 && !placed; n++) {
+    const std::string name = n == 1 ? first : folder + "/" + stamp + "-" + std::to_string(n) + ".qvr";
+    if (link(temp.c_str(), name.c_str()) == 0) {
+      placed = true;
+    } else if (errno != EEXIST) {
+      Say(why, "cannot place " + name + ": " + strerror(errno));
+      break;
+    }
+  }
+  unlink(temp.c_str());
+  if (!placed) {
+    if (why && why->empty()) *why = "every name for " + first + " is taken";
+    return false;
+  }
+  std::vector<std::string> kept = ReplaysInFolder();
+  for (size_t i = 0; i + KeptReplays < kept.size(); i++) unlink((folder + "/" + kept[i]).c_str());
+  return true;
+}
+
+bool LoadLastReplay(ReplayData& replay, std::string* why) {
+  std::vector<std::string> names = ReplaysInFolder();
+  if (names.empty()) {
+    Say(why, "");
+    return false;
+  }
+  const std::string path = Replays.Folder + "/" + names.back();
+  std::vector<unsigned char> bytes;
+  if (ReadRegularFileOrSay(path.c_str(), MaxReplayBytes, false, bytes, why) != FileRead) return false;
+  std::string problem;
+  if (!DecodeReplay(bytes.data(), bytes.size(), replay, &problem)) {
+    Say(why, path + ": " + problem);
+    return false;
+  }
+  return true;
+}
+
+void DrawReplayMarks() {
+  const ReplayState& r = Replays;
+  if (!r.Playing && r.VerdictLeft <= 0) return;
+  const int colour = CurrentColour, requested = RequestedColour;
+  alPushMatrix();
+  alLoadIdentity();
+  if (r.Playing) {
+    SetColour(ColourBlue);
+    alPushMatrix();
+    alTranslatef(19.5f, 14.5f, 20);  // the top right corner, where no screen draws
+    WriteText(TextRight, "Replay");
+    alPopMatrix();
+  } else {
+    // The verdict in two lines, small enough to fit: "This replay was
+    // recorded by another version" and "of Quarvex; it departs in city N."
+    SetColour(ColourRed);
+    alPushMatrix();
+    alTranslatef(0, -14, 30);
+    const size_t split = r.Verdict.find(" of Quarvex");
+    WriteText(TextCentre, "%s", r.Verdict.substr(0, split).c_str());
+    alTranslatef(0, -1.5f, 0);
+    WriteText(TextCentre, "%s", split == std::string::npos ? "" : r.Verdict.substr(split + 1).c_str());
+    alPopMatrix();
+  }
+  alPopMatrix();
+  SetColour(colour);  // the colour state carries over between frames: leave it as found
+  SetColour(requested);
+}

@@ -1,0 +1,59 @@
+// Every game recorded, and a recorded game played again. A game is recorded
+// from the Space on the title that starts it to its end, however it ends:
+// where the random sequence and the frame counter stood, and the keys of
+// every update (pauses are not part of it, only where a pause ended). At
+// its end the replay goes to "replays/" beside the game. R on the title
+// plays the last one again through the real contents, with the recorded
+// keys in place of the player's: holding F runs it four times as fast,
+// Escape leaves it and P pauses it. Practice is not recorded, and a game
+// played again counts for nothing.
+#pragma once
+#include <string>
+
+#include "program/replay_file.h"
+
+struct ReplayState {
+  bool Recording;
+  ReplayData Recorded;  // the game under way, so far
+  bool ResumePending;   // a pause ended since the last update recorded
+  bool Playing;
+  ReplayData Played;
+  size_t Next;             // the next update of Played's timeline
+  RandomPosition LiveRandom;  // the live game's sequence, put back after playing
+  bool LiveAssists;
+  bool RWasDown, EscWasDown;  // the viewer's keys at the previous iteration
+  bool ViewerLeft;            // Escape during playing: what was played so far is all there is
+  std::string Verdict;     // what the last playing found, shown on the title a while
+  int VerdictLeft;
+  std::string Folder;      // where replays go: "replays" beside the game
+};
+extern ReplayState Replays;
+
+constexpr int KeptReplays = 50;
+constexpr int VerdictFrames = 200;
+
+// The main loop's calls around the active content's Update. Before it:
+// on the title, R starts playing the last replay (true, with action the
+// push of the game); while playing, the recorded keys replace the game's;
+// while recording, the keys are taken down. After the stack change: a game
+// just begun starts being recorded (before is where the random sequence and
+// timer stood before that Update), one just ended is saved, and playing
+// ends with the recorded game.
+bool ReplayBeforeUpdate(int& action);
+void ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned int timerBefore);
+void ReplayNoteResume();   // a pause ended: the next update recorded says so
+bool ReplayPlaying();
+int ReplayUpdatesPerFrame();  // 4 while playing with F held, else 1
+void DrawReplayMarks();       // "Replay" while playing; the verdict on the title after
+// The game ends however it ends (quit, close button, signal): the game under
+// way is saved as it stands.
+void FinishRecording();
+void ResetReplays(const char* folder);
+
+// The replay of the game just played again, or the newest in the folder.
+bool LoadLastReplay(ReplayData& replay, std::string* why);
+// Saves a replay in the folder under a name from its date, privately and
+// moved into place, then removes the oldest beyond KeptReplays.
+bool SaveReplay(const ReplayData& replay, std::string* why);
+// Starts playing a replay from the title (tests call it too).
+void StartPlayback(const ReplayData& replay);

@@ -1,0 +1,136 @@
+#include "program/replay_file.h"
+
+#include <cstring>
+
+namespace {
+
+const char Magic[4] = {'Q', 'V', 'X', 'R'};
+
+uint32_t Fnv(const unsigned char* data, size_t size) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < size; i++) h = (h ^ data[i]) * 16777619u;
+  return h;
+}
+
+void Put(std::vector<unsigned char>& out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; i++) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+void PutVarint(std::vector<unsigned char>& out, uint32_t value) {
+  while (value >= 0x80) {
+    out.push_back(static_cast<unsigned char>(value | 0x80));
+    value >>= 7;
+  }
+  out.push_back(static_cast<unsigned char>(value));
+}
+
+// Reads from the bytes of a file, refusing to run past their end.
+struct Reader {
+  const unsigned char* Data;
+  size_t Size;
+  size_t At;
+  bool Get(uint64_t& value, int bytes) {
+    if (Size - At < static_cast<size_t>(bytes)) return false;
+    value = 0;
+    for (int i = 0; i < bytes; i++) value |= static_cast<uint64_t>(Data[At + i]) << (8 * i);
+    At += bytes;
+    return true;
+  }
+  bool Varint(uint32_t& value) {
+    value = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      if (At >= Size) return false;
+      const unsigned char b = Data[At++];
+      if (shift == 28 && (b & 0x70)) return false;  // beyond 32 bits
+      value |= static_cast<uint32_t>(b & 0x7F) << shift;
+      if (!(b & 0x80)) return true;
+    }
+    return false;
+  }
+};
+
+bool Fail(std::string* why, const std::string& what) {
+  if (why) *why = what;
+  return false;
+}
+
+}  // namespace
+
+std::vector<unsigned char> EncodeReplay(const ReplayData& r) {
+  std::vector<unsigned char> out(Magic, Magic + 4);
+  Put(out, ReplayFormatVersion, 2);
+  const size_t versionBytes = r.GameVersion.size() < 255 ? r.GameVersion.size() : 255;
+  Put(out, versionBytes, 1);
+  out.insert(out.end(), r.GameVersion.begin(), r.GameVersion.begin() + static_cast<long>(versionBytes));
+  Put(out, static_cast<uint64_t>(r.Date), 8);
+  Put(out, r.Start.Seed, 4);
+  Put(out, r.Start.Draws, 8);
+  Put(out, r.Timer, 4);
+  Put(out, r.Assists ? 1 : 0, 1);
+  Put(out, static_cast<uint16_t>(r.CityReached), 2);
+  Put(out, r.Checksums.size(), 2);
+  for (uint32_t c : r.Checksums) Put(out, c, 4);
+  Put(out, r.Timeline.size(), 4);
+  for (size_t i = 0; i < r.Timeline.size();) {
+    size_t run = 1;
+    while (i + run < r.Timeline.size() && r.Timeline[i + run] == r.Timeline[i]) run++;
+    out.push_back(r.Timeline[i]);
+    PutVarint(out, static_cast<uint32_t>(run));
+    i += run;
+  }
+  Put(out, Fnv(out.data(), out.size()), 4);
+  return out;
+}
+
+bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& r, std::string* why) {
+  r = ReplayData{};
+  if (size > MaxReplayBytes) return Fail(why, "it is too large to be a replay");
+  if (size < 4 || std::memcmp(data, Magic, 4) != 0) return Fail(why, "it is not a replay of this game");
+  if (size < 8 || Fnv(data, size - 4) != (data[size - 4] | data[size - 3] << 8 | data[size - 2] << 16 |
+                                          static_cast<uint32_t>(data[size - 1]) << 24)) {
+    Reader version{data, size, 4};
+    uint64_t v = 0;
+    if (version.Get(v, 2) && v != ReplayFormatVersion)
+      return Fail(why, "it is a replay of another format (version " + std::to_string(v) + ")");
+    return Fail(why, "it is damaged or cut short");
+  }
+  Reader in{data, size - 4, 4};
+  uint64_t v = 0, n = 0;
+  if (!in.Get(v, 2)) return Fail(why, "it is cut short");
+  if (v != ReplayFormatVersion)
+    return Fail(why, "it is a replay of another format (version " + std::to_string(v) + ")");
+  if (!in.Get(n, 1) || in.Size - in.At < n) return Fail(why, "it is cut short");
+  r.GameVersion.assign(reinterpret_cast<const char*>(data + in.At), n);
+  in.At += n;
+  uint64_t date, seed, draws, timer, flags, city, count;
+  if (!in.Get(date, 8) || !in.Get(seed, 4) || !in.Get(draws, 8) || !in.Get(timer, 4) || !in.Get(flags, 1) ||
+      !in.Get(city, 2) || !in.Get(count, 2))
+    return Fail(why, "it is cut short");
+  if (flags > 1) return Fail(why, "it holds settings this game does not know");
+  if (in.Size - in.At < count * 4) return Fail(why, "it is cut short");
+  r.Date = static_cast<int64_t>(date);
+  r.Start = {static_cast<unsigned int>(seed), draws};
+  r.Timer = static_cast<uint32_t>(timer);
+  r.Assists = flags != 0;
+  r.CityReached = static_cast<int>(city);
+  for (uint64_t i = 0; i < count; i++) {
+    uint64_t c = 0;
+    in.Get(c, 4);  // there is room: checked above
+    r.Checksums.push_back(static_cast<uint32_t>(c));
+  }
+  uint64_t updates;
+  if (!in.Get(updates, 4)) return Fail(why, "it is cut short");
+  if (updates > MaxReplayUpdates) return Fail(why, "its game is longer than any game");
+  r.Timeline.reserve(updates);
+  while (r.Timeline.size() < updates) {
+    uint64_t keys;
+    uint32_t run;
+    if (!in.Get(keys, 1) || !in.Varint(run)) return Fail(why, "it is cut short");
+    if (keys & ~static_cast<uint64_t>(((1 << ReplayKeyBits) - 1) | ReplayResumed))
+      return Fail(why, "it holds keys this game does not know");
+    if (run == 0 || run > updates - r.Timeline.size()) return Fail(why, "its timeline does not add up");
+    r.Timeline.insert(r.Timeline.end(), run, static_cast<uint8_t>(keys));
+  }
+  if (in.At != in.Size) return Fail(why, "it has bytes after its timeline");
+  return true;
+}

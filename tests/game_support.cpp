@@ -16,6 +16,7 @@
 #include "program/screenshot.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"
+#include "screens/game_log.h"
 #include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
@@ -102,6 +103,7 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames) {
   memcpy(player, PlayerView, sizeof player);
   memcpy(velocity, PlayerVec, sizeof velocity);
   int missiles = NumMissiles, bonus = Bonus, pushPointer = PushPointer;
+  const std::vector<uint32_t> checksums = CityChecksums;  // the trial flights log theirs
   int sounds[NumSoundEvents];
   memcpy(sounds, SoundEventCount, sizeof sounds);
   CContentBase* scratch[2] = {ContentStack[3], ContentStack[4]};
@@ -145,6 +147,7 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames) {
   memcpy(PlayerVec, velocity, sizeof velocity);
   NumMissiles = missiles;
   Bonus = bonus;
+  CityChecksums = checksums;
   memcpy(SoundEventCount, sounds, sizeof sounds);
   PushPointer = pushPointer;
   ContentStack[3] = scratch[0];

@@ -1,0 +1,332 @@
+// Replays: the file's format and its refusals, a game recorded by playing it
+// through the real loop and played back frame for frame, and a timeline
+// changed by one key reported at the city where it departs.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/frame_counter.h"
+#include "core/keys.h"
+#include "core/random.h"
+#include "program/replay.h"
+#include "program/replay_file.h"
+#include "screens/attract_screen.h"
+#include "screens/game_log.h"
+#include "screens/game_screen.h"
+#include "screens/game_state.h"
+#include "screens/guide_screen.h"
+#include "screens/launch_screen.h"
+#include "tests/game_support.h"
+
+namespace {
+
+ReplayData Sample() {
+  ReplayData r;
+  r.GameVersion = "1.0.0";
+  r.Date = 1797000000;
+  r.Start = {123456789u, 4321};
+  r.Timer = 987;
+  r.Assists = true;
+  r.CityReached = 3;
+  r.Checksums = {1, 0xDEADBEEF, 42};
+  for (int i = 0; i < 300; i++) r.Timeline.push_back(static_cast<uint8_t>(i < 100 ? 0 : i < 130 ? 16 : i % 7 == 0 ? 1 | 64 : 8));
+  return r;
+}
+
+void ExpectSame(const ReplayData& a, const ReplayData& b, const char* what) {
+  EXPECT_EQ(a.GameVersion, b.GameVersion) << what;
+  EXPECT_EQ(a.Date, b.Date) << what;
+  EXPECT_EQ(a.Start.Seed, b.Start.Seed) << what;
+  EXPECT_EQ(a.Start.Draws, b.Start.Draws) << what;
+  EXPECT_EQ(a.Timer, b.Timer) << what;
+  EXPECT_EQ(a.Assists, b.Assists) << what;
+  EXPECT_EQ(a.CityReached, b.CityReached) << what;
+  EXPECT_EQ(a.Checksums, b.Checksums) << what;
+  EXPECT_EQ(a.Timeline, b.Timeline) << what;
+}
+
+TEST(ReplayFormat, RoundTrip) {
+  ReplayData empty;
+  empty.GameVersion = "";
+  empty.Date = 0;
+  empty.Start = {0, 0};
+  empty.Timer = 0;
+  empty.Assists = false;
+  empty.CityReached = 0;
+  ReplayData longRun = Sample();
+  longRun.Timeline.assign(200000, 16);  // a held key for an hour: one run
+  ReplayData allKeys = Sample();
+  allKeys.Timeline.clear();
+  for (int k = 0; k < 128; k++) allKeys.Timeline.push_back(static_cast<uint8_t>(k));
+  const struct {
+    const char* what;
+    ReplayData replay;
+  } cases[] = {{"a sample", Sample()}, {"nothing at all", empty}, {"one long run", longRun}, {"every key byte", allKeys}};
+  for (const auto& c : cases) {
+    std::vector<unsigned char> bytes = EncodeReplay(c.replay);
+    ReplayData back;
+    std::string why;
+    ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), back, &why)) << c.what << ": " << why;
+    ExpectSame(back, c.replay, c.what);
+  }
+  EXPECT_LT(EncodeReplay(longRun).size(), 80u) << "runs are coded by length";
+}
+
+// Whatever the bytes, a refusal with a reason and never a crash.
+TEST(ReplayFormat, BadFilesAreRefusedWithAReason) {
+  const std::vector<unsigned char> good = EncodeReplay(Sample());
+  auto with = [&](size_t at, unsigned char value) {
+    std::vector<unsigned char> b = good;
+    b[at] = value;
+    return b;
+  };
+  std::vector<unsigned char> otherVersion = good;
+  otherVersion[4] = 9;
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    const char* reason;
+  } cases[] = {
+      {"empty", {}, "not a replay"},
+      {"another file", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}, "not a replay"},
+      {"another format version", otherVersion, "another format (version 9)"},
+      {"one byte changed", with(good.size() / 2, good[good.size() / 2] ^ 0x10), "damaged"},
+      {"huge", std::vector<unsigned char>(MaxReplayBytes + 1, 'Q'), "too large"},
+  };
+  for (const auto& c : cases) {
+    ReplayData r;
+    std::string why;
+    EXPECT_FALSE(DecodeReplay(c.bytes.data(), c.bytes.size(), r, &why)) << c.what;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+  }
+  // Cut short anywhere.
+  for (size_t n = 0; n < good.size(); n++) {
+    ReplayData r;
+    std::string why;
+    EXPECT_FALSE(DecodeReplay(good.data(), n, r, &why)) << n << " bytes";
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+// The parts inside a file whose own check adds up: each refused.
+TEST(ReplayFormat, InsidesThatDoNotAddUpAreRefused) {
+  auto sealed = [](std::vector<unsigned char> b) {  // a body with its check
+    uint32_t h = 2166136261u;
+    for (unsigned char c : b) h = (h ^ c) * 16777619u;
+    for (int i = 0; i < 4; i++) b.push_back(static_cast<unsigned char>(h >> (8 * i)));
+    return b;
+  };
+  std::vector<unsigned char> head = EncodeReplay(Sample());
+  head.resize(head.size() - 4);
+  // The header up to the timeline's count: magic, version, "1.0.0", date,
+  // seed, draws, timer, flags, city, three checksums.
+  const size_t timelineAt = 4 + 2 + 1 + 5 + 8 + 4 + 8 + 4 + 1 + 2 + 2 + 12;
+  std::vector<unsigned char> base(head.begin(), head.begin() + timelineAt);
+  auto timeline = [&](std::vector<unsigned char> t) {
+    std::vector<unsigned char> b = base;
+    b.insert(b.end(), t.begin(), t.end());
+    return sealed(b);
+  };
+  std::vector<unsigned char> badFlags = base;
+  badFlags[4 + 2 + 1 + 5 + 8 + 4 + 8 + 4] = 2;
+  badFlags.insert(badFlags.end(), {0, 0, 0, 0});
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    const char* reason;
+  } cases[] = {
+      {"runs longer than the updates", timeline({5, 0, 0, 0, 16, 6}), "does not add up"},
+      {"a run of nothing", timeline({5, 0, 0, 0, 16, 0, 16, 5}), "does not add up"},
+      {"a key it does not know", timeline({1, 0, 0, 0, 0x80, 1}), "keys this game does not know"},
+      {"bytes after the timeline", timeline({1, 0, 0, 0, 16, 1, 7}), "bytes after"},
+      {"a game longer than any", timeline({0xFF, 0xFF, 0xFF, 0x7F}), "longer than any game"},
+      {"a run length past 32 bits", timeline({1, 0, 0, 0, 16, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), "cut short"},
+      {"settings it does not know", sealed(badFlags), "settings this game does not know"},
+  };
+  for (const auto& c : cases) {
+    ReplayData r;
+    std::string why;
+    EXPECT_FALSE(DecodeReplay(c.bytes.data(), c.bytes.size(), r, &why)) << c.what;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+  }
+}
+
+// ---- recorded by playing, played back ----
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
+// A picture's fingerprint, less the top right corner where "Replay" shows.
+uint64_t Fingerprint(BITMAP* page) {
+  uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < page->h; y++)
+    for (int x = 0; x < page->w; x++) {
+      if (x >= page->w * 7 / 10 && y < page->h / 12) continue;
+      h = (h ^ page->line[y][x]) * 1099511628211ull;
+    }
+  return h;
+}
+
+class Replay : public GameTest {
+ protected:
+  std::vector<uint64_t> Pictures;  // of every frame since the game began
+  void Watch(int n) {
+    for (int i = 0; i < n; i++) {
+      Frame();
+      Pictures.push_back(Fingerprint(Page));
+    }
+  }
+  // A game of a few shots, a pause among them, ended by Escape in city 2
+  // or, failing a hit, by game over in city 1.
+  void PlayAGame() {
+    SeedRandom(20261216);
+    StartTitle();
+    Frames(3);
+    Press(KEY_SPACE);
+    Watch(1);
+    Release(KEY_SPACE);
+    Watch(100);
+    Press(KEY_SPACE);  // skip the fly-over
+    Watch(1);
+    Release(KEY_SPACE);
+    Watch(2);
+    ASSERT_NE(Active<CLaunchScreen>(), nullptr);
+    // A search for a hit on copies, then the shot for real.
+    bool hit = false;
+    for (int charge = 10; charge <= 40 && !hit; charge++)
+      for (int down = 60; down <= 200 && !hit; down += 4)
+        if (TryShot(down, 0, charge).action == ContentPop) {
+          hit = true;
+          Press(KEY_DOWN);
+          Watch(down);
+          Release(KEY_DOWN);
+          Press(KEY_SPACE);
+          Watch(charge);
+          Release(KEY_SPACE);
+          Watch(1);
+          // Paused for a while in flight, with keys pressed meanwhile. The
+          // frame that pauses shows "Paused", which a replay does not.
+          Press(KEY_P);
+          Frame();
+          Pictures.push_back(0);
+          Release(KEY_P);
+          Press(KEY_LEFT);
+          Frames(20);
+          Release(KEY_LEFT);
+          Tap(KEY_P);
+          while (Active<CGuideScreen>()) Watch(1);
+        }
+    ASSERT_TRUE(hit);
+    ASSERT_EQ(Round, 2);
+    Watch(100);
+    Press(KEY_SPACE);
+    Watch(1);
+    Release(KEY_SPACE);
+    Watch(3);
+    Press(KEY_SPACE);  // a tap: into the ground
+    Watch(3);
+    Release(KEY_SPACE);
+    Watch(1);
+    ASSERT_NE(Active<CGuideScreen>(), nullptr);
+    while (!Active<CLaunchScreen>()) Watch(1);
+    Watch(5);
+    Tap(KEY_ESC);
+    Pictures.push_back(Fingerprint(Page));
+    ASSERT_NE(Active<CAttractScreen>(), nullptr);
+  }
+  std::vector<uint64_t> PlayBack() {
+    std::vector<uint64_t> played;
+    Frames(5);
+    Tap(KEY_R);
+    played.push_back(Fingerprint(Page));
+    for (int i = 0; i < 20000 && ReplayPlaying(); i++) {
+      Frame();
+      played.push_back(Fingerprint(Page));
+    }
+    return played;
+  }
+};
+
+TEST_F(Replay, AGameRecordedAndPlayedBackFrameForFrame) {
+  PlayAGame();
+  const std::vector<uint32_t> checksums = CityChecksums;
+  ASSERT_EQ(checksums.size(), 2u);
+  // One file, small, with what the game did.
+  ReplayData saved;
+  std::string why;
+  ASSERT_TRUE(LoadLastReplay(saved, &why)) << why;
+  EXPECT_EQ(saved.CityReached, 2);
+  EXPECT_EQ(saved.Checksums, checksums);
+  EXPECT_EQ(saved.Start.Seed, 20261216u);
+  const size_t bytes = EncodeReplay(saved).size();
+  const double minutes = saved.Timeline.size() / 3000.0;
+  EXPECT_LT(bytes, 1024 * (minutes < 1 ? 1 : minutes)) << bytes << " bytes for " << saved.Timeline.size()
+                                                       << " updates";
+  const int highRound = HighRound;
+  const RandomPosition live = Randomness;
+
+  std::vector<uint64_t> played = PlayBack();
+  EXPECT_FALSE(ReplayPlaying());
+  ASSERT_NE(Active<CAttractScreen>(), nullptr);
+  EXPECT_EQ(CityChecksums, checksums);
+  EXPECT_TRUE(Replays.Verdict.empty()) << Replays.Verdict;
+  ASSERT_EQ(played.size(), Pictures.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < played.size(); i++) differ += Pictures[i] != 0 && played[i] != Pictures[i];
+  EXPECT_EQ(differ, 0u) << "frames of the replay unlike the game's";
+  EXPECT_EQ(HighRound, highRound) << "a replay reaches no record";
+  EXPECT_EQ(Randomness.Seed, live.Seed);
+  EXPECT_EQ(Randomness.Draws, live.Draws) << "the live sequence goes on where it was";
+  EXPECT_EQ(FilesIn(GameFolder.File("replays")).size(), 1u) << "the game's replay, and none of its playing";
+}
+
+// One key changed in city 2's part of the timeline: the game departs there,
+// and the replay says so.
+TEST_F(Replay, AChangedKeyIsReportedAtItsCity) {
+  PlayAGame();
+  ReplayData saved;
+  ASSERT_TRUE(LoadLastReplay(saved, nullptr));
+  // City 2's shot, a tap of Space after the fly-over's skip: taken out, so
+  // that no missile flies there.
+  size_t charge = 0;
+  int spacePresses = 0;
+  for (size_t i = 1; i < saved.Timeline.size(); i++)
+    if ((saved.Timeline[i] & 16) && !(saved.Timeline[i - 1] & 16) && ++spacePresses == 4) charge = i;
+  ASSERT_GT(charge, 0u) << "the fourth press of Space: city 2's tap";
+  for (size_t i = charge; i < saved.Timeline.size() && (saved.Timeline[i] & 16); i++) saved.Timeline[i] &= ~16;
+  StartTitle();
+  Frames(3);
+  StartPlayback(saved);
+  ApplyContentAction(ContentPush);
+  for (int i = 0; i < 20000 && ReplayPlaying(); i++) Frame();
+  EXPECT_EQ(Replays.Verdict, "This replay was recorded by another version of Quarvex; it departs in city 2.");
+}
+
+// A game in practice leaves no replay; nor does one played again.
+TEST_F(Replay, NeitherPracticeNorAReplayIsRecorded) {
+  PlayAGame();
+  std::vector<uint64_t> played = PlayBack();
+  ReplayData last;
+  ASSERT_TRUE(LoadLastReplay(last, nullptr));
+  StartTitle();
+  Frame();
+  Tap(KEY_T);
+  Tap(KEY_SPACE);
+  Frames(50);
+  Tap(KEY_ESC);
+  Frame();
+  EXPECT_EQ(FilesIn(GameFolder.File("replays")).size(), 1u) << "the one game played";
+}
+
+}  // namespace

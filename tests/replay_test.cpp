@@ -305,8 +305,8 @@ TEST_F(Replay, AChangedKeyIsReportedAtItsCity) {
     if ((saved.Timeline[i] & 16) && !(saved.Timeline[i - 1] & 16) && ++spacePresses == 4) charge = i;
   ASSERT_GT(charge, 0u) << "the fourth press of Space: city 2's tap";
   for (size_t i = charge; i < saved.Timeline.size() && (saved.Timeline[i] & 16); i++) saved.Timeline[i] &= ~16;
-  StartTitle();
-  Frames(3);
+  Frames(3);  // on the title, where the game ended
+  PushPointer = ContentPointer + 1;
   StartPlayback(saved);
   ApplyContentAction(ContentPush);
   for (int i = 0; i < 20000 && ReplayPlaying(); i++) Frame();
@@ -319,7 +319,6 @@ TEST_F(Replay, NeitherPracticeNorAReplayIsRecorded) {
   std::vector<uint64_t> played = PlayBack();
   ReplayData last;
   ASSERT_TRUE(LoadLastReplay(last, nullptr));
-  StartTitle();
   Frame();
   Tap(KEY_T);
   Tap(KEY_SPACE);

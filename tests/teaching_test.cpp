@@ -258,7 +258,6 @@ TEST_F(SkipGuard, APressMeantForTheFlyOverDoesNotCharge) {
       {"held through a skip, assists off", false, false, true, 1, false},
   };
   for (const auto& c : cases) {
-    SetUp();
     SeedCity1(9);
     Teaching.Assists = c.assists;
     ClearKeys();
@@ -281,7 +280,6 @@ TEST_F(SkipGuard, APressMeantForTheFlyOverDoesNotCharge) {
     Keys.Down[KEY_SPACE] = 1;
     for (int i = 0; i < 10; i++) aim.Update();
     EXPECT_FLOAT_EQ(aim.Power, 10 * 0.015f) << c.what << ": the next press";
-    TearDown();
   }
 }
 

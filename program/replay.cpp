@@ -21,6 +21,7 @@
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
+#include "screens/attract_screen.h"
 #include "screens/content_stack.h"
 #include "screens/game_log.h"
 #include "screens/game_screen.h"
@@ -119,6 +120,7 @@ void EndPlayback() {
 void ResetReplays(const char* folder) {
   Replays = ReplayState{};
   Replays.Folder = folder;
+  TitleOffers.Replay = !ReplaysInFolder().empty();
 }
 
 bool ReplayPlaying() { return Replays.Playing; }
@@ -257,6 +259,7 @@ bool SaveReplay(const ReplayData& replay, std::string* why) {
   }
   std::vector<std::string> kept = ReplaysInFolder();
   for (size_t i = 0; i + KeptReplays < kept.size(); i++) unlink((folder + "/" + kept[i]).c_str());
+  TitleOffers.Replay = true;
   return true;
 }
 

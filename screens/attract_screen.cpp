@@ -29,6 +29,8 @@ const char* InstructionText[] = {
     "You will be penalised", "for every wrong building", "hit as this time the",
     "leader needs an", "ideologically clean", "victory.", nullptr};
 
+TitleOffersState TitleOffers;
+
 static const int BounceFrame = 870;
 static const int SpinInFrames = 150;
 
@@ -212,12 +214,20 @@ void CAttractScreen::Draw() {
     SetColour(ColourRed);
     alTranslatef(0, -1.5f, 0);
     WriteText(TextCentre, "Press K to see controls");
+    float below = 0;  // the lines beyond the game's own, each under the last
+    if (TitleOffers.Replay) {
+      SetColour(ColourWhite);
+      alTranslatef(0, -1.5f, 0);
+      below += 1.5f;
+      WriteText(TextCentre, "Press R to watch the last game");
+    }
     if (Teaching.Hint == HintEarned) {
       SetColour(ColourGreen);
       alTranslatef(0, -1.5f, 0);
+      below += 1.5f;
       WriteText(TextCentre, "T  Practice    A  Assists");
-      alTranslatef(0, 1.5f, 0);
     }
+    alTranslatef(0, below, 0);
     SetColour(ColourWhite);
     alTranslatef(0, -13.5f, 10);
     WriteText(TextCentre, "By Pelmorrow");

@@ -9,6 +9,12 @@
 
 extern const char* InstructionText[];  // null-terminated
 
+// What the title offers beyond its own prompts, as the program finds it.
+struct TitleOffersState {
+  bool Replay;  // a game's replay to watch again with R
+};
+extern TitleOffersState TitleOffers;
+
 class CAttractScreen : public CContentBase {
  public:
   int FrameCount;   // frames since the cycle began

@@ -264,6 +264,13 @@ void TitleWithTheHint() {
   TitleAt(400);
 }
 
+void TitleWithAReplayAndTheHint() {
+  TitleOffers.Replay = true;
+  Teaching.Hint = HintEarned;
+  TitleAt(400);
+  TitleOffers.Replay = false;
+}
+
 // The overlays the main loop draws over a content's frame.
 void PausedAiming() {
   Aiming();
@@ -323,6 +330,7 @@ const Scene Scenes[] = {
     {"practice-aiming", 640, 480, 4, PracticeAiming},
     {"practice-range", 640, 480, 60, PracticeRange},
     {"title-page-400-hint", 640, 480, 400, TitleWithTheHint},
+    {"title-page-400-replay-hint", 640, 480, 400, TitleWithAReplayAndTheHint},
     // Beyond 640 x 480 and 1024 x 768: the desktop full screen at 1920 x 1080 (the
     // picture 1440 x 1080 between black bars, lines 2 pixels wide) and a
     // window of 1280 x 960.

@@ -223,6 +223,52 @@ def practice_leaves_the_record(out_dir, display):
     with_game(out_dir, display, body, state=state)
 
 
+@with_xvfb
+def a_game_and_its_replay(out_dir, display):
+    """A short game leaves one replay in replays/; R on the title plays it
+    again, marked "Replay", through to the same game over, and back to the
+    title, with nothing said of departing and no second replay."""
+    def body(game):
+        game.start()
+        picture_until(game, lambda p: p.lit() > 0, 3, "the title")
+        game.press("space")
+        picture_until(game, lambda p: p.count(BLUE) > 50, 6, "the fly-over")
+        game.press("space")
+        picture_until(game, aiming, 3, "the aiming screen")
+        for shot in range(3):
+            game.press("space", 0.06)
+            wait_for(lambda: not aiming(game.window_picture()), 3, "the flight of shot %d" % (shot + 1), 0.01)
+            if shot < 2:
+                picture_until(game, aiming, 5, "aiming after shot %d" % (shot + 1))
+        over = picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
+                             p.count(GREEN, 200, 330, 440, 479) > 20, 8, "\"Game Over\"")
+        game.press("space")
+        picture_until(game, lambda p: p.count(RED) == 0 and p.count(GREEN) == 0 and p.count(WHITE) > 0,
+                      3, "the title again")
+        folder = os.path.join(game.dir, "replays")
+        saved = sorted(os.listdir(folder))
+        check(len(saved) == 1 and saved[0].endswith(".qvr"), "one replay: %s" % saved)
+        size = os.path.getsize(os.path.join(folder, saved[0]))
+        check(size < 1024, "a short game's replay in %d bytes" % size)
+        game.press("r")
+        marked = lambda p: p.count(BLUE, p.width * 3 // 4, 0, p.width - 1, p.height // 12) > 10
+        picture_until(game, lambda p: marked(p) and p.count(WHITE, 200, 180, 440, 300) > 30, 3,
+                      "\"City 1\" again, marked as a replay")
+        # The replay ends where the game did: on its game over, which the
+        # viewer leaves with Space as after the game itself.
+        again = picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
+                              p.count(GREEN, 200, 330, 440, 479) > 20, 40, "the same game over, played again")
+        check(again.count(GREEN, 200, 330, 440, 479) == over.count(GREEN, 200, 330, 440, 479),
+              "the same city reached", again)
+        game.press("space")
+        picture_until(game, lambda p: not marked(p) and p.count(RED) == 0 and p.count(WHITE) > 0, 10,
+                      "the title after the replay")
+        check("departs" not in game.stderr_text(), "the replay departed: %s" % game.stderr_text())
+        check(len(os.listdir(folder)) == 1, "a replay played again is not recorded: %s" % os.listdir(folder))
+        quit_cleanly(game)
+    with_game(out_dir, display, body)
+
+
 if __name__ == "__main__":
     sys.exit(main([title_shows_the_record, controls_and_back, a_whole_short_game, display_keys,
-                  close_button, no_sound_folder, practice_leaves_the_record]))
+                  close_button, no_sound_folder, practice_leaves_the_record, a_game_and_its_replay]))

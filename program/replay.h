@@ -10,7 +10,7 @@
 #pragma once
 #include <string>
 
-#include "program/replay_file.h"
+#include "core/replay_file.h"
 
 struct ReplayState {
   bool Recording;

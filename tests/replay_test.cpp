@@ -13,7 +13,7 @@
 #include "core/keys.h"
 #include "core/random.h"
 #include "program/replay.h"
-#include "program/replay_file.h"
+#include "core/replay_file.h"
 #include "screens/attract_screen.h"
 #include "screens/game_log.h"
 #include "screens/game_screen.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "program/replay_file.h"
+#include "core/replay_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReplayData replay;

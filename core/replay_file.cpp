@@ -1,4 +1,4 @@
-#include "program/replay_file.h"
+#include "core/replay_file.h"
 
 #include <cstring>
 

@@ -184,7 +184,9 @@ def a_paused_game_idles(out_dir, display):
         into_a_flight(game)
         game.press("p")
         picture_until(game, overlay, 3, "the pause overlay")
-        time.sleep(0.5)  # the overlay's screenshots are done
+        # The overlay's screenshots are done, and so is the notice naming
+        # the last of them, which is redrawn while it shows (50 frames).
+        time.sleep(1.5)
         wall, used = time.monotonic(), cpu_seconds(game.proc.pid)
         time.sleep(5)
         share = (cpu_seconds(game.proc.pid) - used) / (time.monotonic() - wall)

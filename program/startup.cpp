@@ -22,6 +22,7 @@
 #include "platform/window_identity.h"
 #include "program/display.h"
 #include "program/main_loop.h"
+#include "program/options.h"
 #include "program/pause.h"
 #include "program/record_file.h"
 #include "program/replay.h"
@@ -87,7 +88,24 @@ static void SaveOnDisplayLoss() {
           {(flags & 4) != 0, PublishedWindowStep.load(), (flags & 8) != 0, PublishedHint.load()});
 }
 
-int RunQuarvex() {
+// With --replay: the loop ends once the replay has been played.
+static bool ReplayOnly;
+
+static void AfterEachIteration() {
+  PublishSaveState();
+  if (ReplayOnly && !ReplayPlaying()) Quit.store(1);
+}
+
+int RunQuarvex(const char* replayFile) {
+  ReplayData replay;
+  ReplayOnly = replayFile != nullptr;
+  if (ReplayOnly) {
+    std::string why;
+    if (!ReadReplayOption(replayFile, replay, &why)) {
+      fprintf(stderr, "quarvex: %s\n", why.c_str());
+      return 1;
+    }
+  }
   OpenStandardDescriptors();
   IgnoreBrokenPipes();
   HoldQuitSignals();
@@ -162,7 +180,12 @@ int RunQuarvex() {
   ResetPause();
   ResetReplays("replays");
   ResetScreenshotNotice();
-  if (Quit.load() == 0) RunMainLoop(PublishSaveState);
+  if (ReplayOnly) {
+    PushPointer = 1;
+    StartPlayback(replay);
+    ApplyContentAction(ContentPush);
+  }
+  if (Quit.load() == 0) RunMainLoop(AfterEachIteration);
 
   if (Quit.load() != 0) {
     FinishRecording();               // the game under way, as far as it went

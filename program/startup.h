@@ -1,4 +1,6 @@
 // The program from start-up to shut-down; main only calls this.
 #pragma once
 
-int RunQuarvex();  // 0, or 1 when the game could not start or lost its display mode
+// 0, or 1 when the game could not start or lost its display mode. With a
+// replay file, plays it in the window and exits (1 when it cannot be read).
+int RunQuarvex(const char* replayFile = nullptr);

@@ -269,6 +269,28 @@ def a_game_and_its_replay(out_dir, display):
     with_game(out_dir, display, body)
 
 
+@with_xvfb
+def replay_from_the_command_line(out_dir, display):
+    """--replay plays a replay recorded by the real game in the window, from
+    the city's banner to its game over, and exits by itself; it records
+    nothing and leaves the record as it was."""
+    recorded = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "replay_corpus",
+                            "short-game.qvr")
+    state = bytes([0x00, 0x04, 0, 0, 0])
+
+    def body(game):
+        game.start(command=["./quarvex", "--replay", recorded])
+        picture_until(game, lambda p: p.count(WHITE, 200, 180, 440, 300) > 30 and
+                      p.count(BLUE, p.width * 3 // 4, 0, p.width - 1, p.height // 12) > 10, 5,
+                      "\"City 1\", marked as a replay")
+        status = game.wait_exit(30)
+        check(status == 0, "exit status %s: %s" % (status, game.stderr_text()))
+        check(not os.path.exists(os.path.join(game.dir, "replays")), "a replay played is not recorded")
+        check(game.read_state() == state, "the record changed: %s" % game.read_state().hex())
+    with_game(out_dir, display, body, state=state)
+
+
 if __name__ == "__main__":
     sys.exit(main([title_shows_the_record, controls_and_back, a_whole_short_game, display_keys,
-                  close_button, no_sound_folder, practice_leaves_the_record, a_game_and_its_replay]))
+                  close_button, no_sound_folder, practice_leaves_the_record, a_game_and_its_replay,
+                  replay_from_the_command_line]))

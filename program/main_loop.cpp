@@ -36,7 +36,7 @@ void UpdateStep() {
   const RandomPosition before = Randomness;
   const unsigned int timer = GlobalTimer;
   int action = ContentStay;
-  if (!Pause.Paused && !ReplayBeforeUpdate(action)) action = ActiveContent()->Update();
+  if (!ReplayBeforeUpdate(action, Pause.Paused)) action = ActiveContent()->Update();
   bool escDown = KeyDown(KEY_ESC);
   if (escDown && !Loop.EscWasDown) {
     UnwindContentStack();

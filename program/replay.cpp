@@ -101,7 +101,9 @@ void EndPlayback() {
   size_t city = 0;
   while (city < want.size() && city < CityChecksums.size() && want[city] == CityChecksums[city]) city++;
   const bool whole = !viewerLeft && city == want.size() && city == CityChecksums.size();
-  const bool sofar = viewerLeft && city == std::min(want.size(), CityChecksums.size());
+  // Left by the viewer: the city under way is not over, so only the ones
+  // before it can be judged.
+  const bool sofar = viewerLeft && city + 1 >= std::min(want.size(), CityChecksums.size());
   r.Verdict.clear();
   if (!whole && !sofar) {
     r.Verdict = "This replay was recorded by another version of Quarvex; it departs in city " +
@@ -147,19 +149,20 @@ void StartPlayback(const ReplayData& replay) {
   PushContent(new CGameScreen());
 }
 
-bool ReplayBeforeUpdate(int& action) {
+bool ReplayBeforeUpdate(int& action, bool paused) {
   ReplayState& r = Replays;
   const bool rDown = KeyDown(KEY_R), escDown = KeyDown(KEY_ESC);
   const bool rPressed = rDown && !r.RWasDown, escPressed = escDown && !r.EscWasDown;
   r.RWasDown = rDown;
   r.EscWasDown = escDown;
+  if (r.Playing && escPressed) {  // the viewer leaves, paused or not; the main loop's Escape takes the game away
+    r.ViewerLeft = true;
+    action = ContentStay;
+    return true;
+  }
+  if (paused) return true;  // no update, nothing recorded or played
   if (r.VerdictLeft > 0) r.VerdictLeft--;
   if (r.Playing) {
-    if (escPressed) {  // the viewer leaves; the main loop's Escape takes the game away
-      r.ViewerLeft = true;
-      action = ContentStay;
-      return true;
-    }
     const uint8_t keys = r.Next < r.Played.Timeline.size() ? r.Played.Timeline[r.Next] : 0;
     r.Next++;
     for (int b = 0; b < ReplayKeyBits; b++) Keys.Down[RecordedKeys[b]] = (keys >> b) & 1;

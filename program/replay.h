@@ -39,7 +39,8 @@ constexpr int VerdictFrames = 200;
 // just begun starts being recorded (before is where the random sequence and
 // timer stood before that Update), one just ended is saved, and playing
 // ends with the recorded game.
-bool ReplayBeforeUpdate(int& action);
+// While paused it only watches the viewer's keys and returns true: no update.
+bool ReplayBeforeUpdate(int& action, bool paused);
 void ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned int timerBefore);
 void ReplayNoteResume();   // a pause ended: the next update recorded says so
 bool ReplayPlaying();

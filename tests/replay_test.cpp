@@ -313,6 +313,27 @@ TEST_F(Replay, AChangedKeyIsReportedAtItsCity) {
   EXPECT_EQ(Replays.Verdict, "This replay was recorded by another version of Quarvex; it departs in city 2.");
 }
 
+// The viewer pauses a replay and leaves it with Escape: back on the title,
+// nothing said of departing, the live sequence as it was.
+TEST_F(Replay, LeavingAPausedReplayIsNoDeparture) {
+  PlayAGame();
+  const RandomPosition live = Randomness;
+  Frames(5);
+  Tap(KEY_R);
+  Frames(150);
+  ASSERT_TRUE(ReplayPlaying());
+  Tap(KEY_P);
+  Frames(10);
+  Tap(KEY_ESC);
+  Frame();
+  EXPECT_FALSE(ReplayPlaying());
+  EXPECT_NE(Active<CAttractScreen>(), nullptr);
+  EXPECT_TRUE(Replays.Verdict.empty()) << Replays.Verdict;
+  EXPECT_EQ(Randomness.Draws, live.Draws);
+  Frames(3);
+  EXPECT_NE(Active<CAttractScreen>(), nullptr) << "the Escape that left the replay does not quit";
+}
+
 // A game in practice leaves no replay; nor does one played again.
 TEST_F(Replay, NeitherPracticeNorAReplayIsRecorded) {
   PlayAGame();

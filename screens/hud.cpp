@@ -9,11 +9,15 @@
 #include "world/background.h"
 #include "world/city_map.h"
 
-void DrawWorldFrom(const float* camera) {
+void PushWorldView(const float* camera) {
   float view[16];
   alCopyInvertMatrix(camera, view);
   alPushMatrix();
   alMultMatrix(view);
+}
+
+void DrawWorldFrom(const float* camera) {
+  PushWorldView(camera);
   AddBackground();
   City.Draw();
   alPopMatrix();

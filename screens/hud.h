@@ -6,3 +6,6 @@ void AddHud();
 
 // The scenery and the city seen from a camera (its camera-to-world matrix).
 void DrawWorldFrom(const float* camera);
+// Pushes the matrix stack into that camera's view: what follows is drawn in
+// world coordinates until the matching alPopMatrix.
+void PushWorldView(const float* camera);

@@ -76,10 +76,7 @@ int CLaunchScreen::Update() {
 // it struck.
 static void DrawLastShot() {
   const LastShotState& s = Teaching.LastShot;
-  float view[16];
-  alCopyInvertMatrix(LaunchView, view);
-  alPushMatrix();
-  alMultMatrix(view);
+  PushWorldView(LaunchView);
   SetColour(ColourGreen);
   const float* p = s.Path.data();
   for (int i : PathDots(s.Path)) Line3f(p[3 * i], p[3 * i + 1], p[3 * i + 2], p[3 * i + 3], p[3 * i + 4], p[3 * i + 5]);

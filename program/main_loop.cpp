@@ -13,8 +13,8 @@
 #include "program/display.h"
 #include "program/input.h"
 #include "program/pause.h"
-#include "program/replay.h"
-#include "program/screenshot.h"
+#include "screens/replay.h"
+#include "render/screenshot.h"
 #include "render/target.h"
 #include "screens/content_stack.h"
 #include "screens/game_state.h"
@@ -44,7 +44,7 @@ void UpdateStep() {
   }
   Loop.EscWasDown = escDown;
   ApplyContentAction(action);
-  ReplayAfterUpdate(wasInGame, before, timer);
+  if (ReplayAfterUpdate(wasInGame, before, timer)) Loop.EscWasDown = true;  // the Escape that left a replay
 }
 
 void DrawStep() {

@@ -12,7 +12,7 @@
 #include "platform/file_read.h"
 #include "program/main_loop.h"
 #include "program/pause.h"
-#include "program/replay.h"
+#include "screens/replay.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/target.h"

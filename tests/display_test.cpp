@@ -24,7 +24,7 @@
 #include "program/display.h"
 #include "program/input.h"
 #include "program/main_loop.h"
-#include "program/screenshot.h"
+#include "render/screenshot.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"

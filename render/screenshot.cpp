@@ -1,4 +1,4 @@
-#include "program/screenshot.h"
+#include "render/screenshot.h"
 
 #include <allegro.h>
 #include <sys/stat.h>

@@ -38,10 +38,11 @@ constexpr int VerdictFrames = 200;
 // while recording, the keys are taken down. After the stack change: a game
 // just begun starts being recorded (before is where the random sequence and
 // timer stood before that Update), one just ended is saved, and playing
-// ends with the recorded game.
+// ends with the recorded game: then it returns true, and an Escape still
+// down is no press on the title.
 // While paused it only watches the viewer's keys and returns true: no update.
 bool ReplayBeforeUpdate(int& action, bool paused);
-void ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned int timerBefore);
+bool ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned int timerBefore);
 void ReplayNoteResume();   // a pause ended: the next update recorded says so
 bool ReplayPlaying();
 int ReplayUpdatesPerFrame();  // 4 while playing with F held, else 1

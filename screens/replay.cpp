@@ -1,4 +1,4 @@
-#include "program/replay.h"
+#include "screens/replay.h"
 
 #include <allegro.h>
 #include <dirent.h>
@@ -17,7 +17,6 @@
 #include "platform/file_read.h"
 #include "platform/file_write.h"
 #include "platform/sound.h"
-#include "program/main_loop.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
@@ -114,7 +113,6 @@ void EndPlayback() {
   // The live game's sequence goes on where it was, as if nothing had been played.
   MoveRandomTo(r.LiveRandom);
   Teaching.Assists = r.LiveAssists;
-  Loop.EscWasDown = true;  // an Escape that left the replay is no press on the title
 }
 
 }  // namespace
@@ -188,11 +186,14 @@ bool ReplayBeforeUpdate(int& action, bool paused) {
   return false;
 }
 
-void ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned int timerBefore) {
+bool ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned int timerBefore) {
   ReplayState& r = Replays;
   if (r.Playing) {
-    if (!GameInProgress() || r.Next >= r.Played.Timeline.size() || r.ViewerLeft) EndPlayback();
-    return;
+    if (!GameInProgress() || r.Next >= r.Played.Timeline.size() || r.ViewerLeft) {
+      EndPlayback();
+      return true;
+    }
+    return false;
   }
   if (!wasInGame && GameInProgress() && !Teaching.Practice) {
     r.Recording = true;
@@ -203,9 +204,10 @@ void ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned in
     r.Recorded.Start = before;
     r.Recorded.Timer = timerBefore;
     r.Recorded.Assists = Teaching.Assists;
-    return;
+    return false;
   }
   if (r.Recording && !GameInProgress()) FinishRecording();
+  return false;
 }
 
 void FinishRecording() {

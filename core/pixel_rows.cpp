@@ -24,3 +24,20 @@ void ConvertRow(const unsigned char* from, const unsigned char* before, uint32_t
   }
   for (; i < count; i++) to[i] = pixels[from[i]];
 }
+
+bool LitBox(const unsigned char* const* rows, int width, int height, unsigned char mask, PixelBox& box) {
+  box = {width, height, 0, 0};
+  for (int y = 0; y < height; y++) {
+    const unsigned char* row = rows[y];
+    int x = 0;
+    while (x < width && !(row[x] & mask)) x++;
+    if (x == width) continue;
+    int last = width - 1;
+    while (!(row[last] & mask)) last--;
+    if (x < box.Left) box.Left = x;
+    if (last + 1 > box.Right) box.Right = last + 1;
+    if (box.Top > y) box.Top = y;
+    box.Bottom = y + 1;
+  }
+  return box.Bottom > 0;
+}

@@ -54,8 +54,7 @@ static std::string Suffix(unsigned int attempt) {
   return suffix;
 }
 
-bool WriteTempBeside(const std::string& finalPath, const char* kind, const void* data, size_t size,
-                     unsigned int mode, bool durable, std::string& tempPath) {
+int OpenTempBeside(const std::string& finalPath, const char* kind, unsigned int mode, std::string& tempPath) {
   const std::string stem =
       FolderOf(finalPath) + "/" + TempPrefix + kind + "-" + std::to_string(static_cast<long>(getpid())) + "-";
   int fd = -1;
@@ -63,19 +62,25 @@ bool WriteTempBeside(const std::string& finalPath, const char* kind, const void*
     tempPath = stem + Suffix(attempt);
     // A new file of ours, never a link; the kernel takes the umask off mode.
     fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return -1;
   }
-  if (fd < 0) return false;
+  return fd;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
   const char* bytes = static_cast<const char*>(data);
   size_t done = 0;
-  bool ok = true;
-  while (ok && done < size) {
+  while (done < size) {
     ssize_t n = write(fd, bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = ENOSPC;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
   }
+  return true;
+}
+
+bool CloseTemp(int fd, bool ok, bool durable, const std::string& tempPath) {
   if (ok && durable) ok = fsync(fd) == 0;
   int error = errno;
   if (close(fd) != 0 && ok) {
@@ -87,6 +92,13 @@ bool WriteTempBeside(const std::string& finalPath, const char* kind, const void*
     errno = error;  // the reason, for the caller's message
   }
   return ok;
+}
+
+bool WriteTempBeside(const std::string& finalPath, const char* kind, const void* data, size_t size,
+                     unsigned int mode, bool durable, std::string& tempPath) {
+  const int fd = OpenTempBeside(finalPath, kind, mode, tempPath);
+  if (fd < 0) return false;
+  return CloseTemp(fd, WriteAll(fd, data, size), durable, tempPath);
 }
 
 // What follows ".quarvex-" in one of our names: a kind, "-", then either

@@ -24,6 +24,14 @@ std::string FileBehind(const char* path, std::string* why);
 bool WriteTempBeside(const std::string& finalPath, const char* kind, const void* data, size_t size,
                      unsigned int mode, bool durable, std::string& tempPath);
 
+// The same in steps, for a file too large to hold whole: the temporary file
+// opened (-1 with errno on failure), every byte of each piece written
+// (false with errno), then closed, flushed first when durable; when ok is
+// false or the close fails it is removed, and false returned with errno.
+int OpenTempBeside(const std::string& finalPath, const char* kind, unsigned int mode, std::string& tempPath);
+bool WriteAll(int fd, const void* data, size_t size);
+bool CloseTemp(int fd, bool ok, bool durable, const std::string& tempPath);
+
 // Temporary files of ours that a killed copy left in folder: removed when
 // they are known to be abandoned, because the process named in them has
 // gone, or because they are a minute old (no save takes that long). Files

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "program/export_gif.h"
+#include "program/headless.h"
 #include "program/options.h"
 #include "program/startup.h"
 
@@ -13,7 +15,9 @@ int main(int argc, char** argv) {
       fprintf(stderr, "quarvex: %s\n%s\n", options.Problem.c_str(), Usage);
       return 2;
     case TimeDemo:
-      return RunTimeDemo(options.File);
+      return RunTimeDemo(options.File, options.Width, options.Height);
+    case ExportGif:
+      return RunExport(options.File, options.Out, options.City, options.Width, options.Height);
     case ReplayInWindow:
       return RunQuarvex(options.File.c_str());
     default:

@@ -1,33 +1,72 @@
 #include "program/options.h"
 
-#include <allegro.h>
-
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "core/frame_counter.h"
 #include "core/replay_file.h"
 #include "platform/file_read.h"
-#include "program/main_loop.h"
-#include "program/pause.h"
-#include "screens/replay.h"
-#include "render/colour.h"
-#include "render/matrix_stack.h"
-#include "render/target.h"
-#include "screens/attract_screen.h"
-#include "screens/content_stack.h"
-#include "world/background.h"
-#include "world/buildings.h"
+
+namespace {
+
+// Digits only, no sign or space, and not too many to hold.
+bool ParseWhole(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stoi(text);
+  return true;
+}
+
+// "1440x1080": true with both numbers when each is within limits.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  int w = 0, h = 0;
+  if (x == std::string::npos || !ParseWhole(text.substr(0, x), w) || !ParseWhole(text.substr(x + 1), h)) return false;
+  if (w < SmallestWidth || w > LargestWidth || h < SmallestHeight || h > LargestHeight) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+Options Refused(const std::string& problem) { return {UsageError, "", problem, "", 0, 640, 480}; }
+
+}  // namespace
 
 Options ParseOptions(int argc, const char* const* argv) {
-  if (argc <= 1) return {PlayTheGame, "", ""};
+  Options o = {PlayTheGame, "", "", "", 0, 640, 480};
+  if (argc <= 1) return o;
   const std::string option = argv[1];
-  if (option != "--replay" && option != "--timedemo") return {UsageError, "", "unknown option " + option};
-  if (argc < 3) return {UsageError, "", option + " needs a replay file"};
-  if (argc > 3) return {UsageError, "", std::string("unexpected ") + argv[3]};
-  return {option == "--replay" ? ReplayInWindow : TimeDemo, argv[2], ""};
+  if (option == "--replay") o.Mode = ReplayInWindow;
+  else if (option == "--timedemo") o.Mode = TimeDemo;
+  else if (option == "--export") o.Mode = ExportGif;
+  else return Refused("unknown option " + option);
+  if (argc < 3) return Refused(option + " needs a replay file");
+  o.File = argv[2];
+  int next = 3;
+  if (o.Mode == ExportGif) {
+    if (argc < 4) return Refused("--export needs the GIF to write after the replay file");
+    o.Out = argv[3];
+    next = 4;
+  }
+  bool sized = false;
+  for (; next < argc; next++) {
+    const std::string word = argv[next];
+    const bool known = word == "--size" || (word == "--city" && o.Mode == ExportGif);
+    if (o.Mode == ReplayInWindow || !known) return Refused("unexpected " + word);
+    if (next + 1 >= argc) return Refused(word + " needs a value");
+    const std::string value = argv[++next];
+    if (word == "--size") {
+      if (sized) return Refused("--size given twice");
+      sized = true;
+      if (!ParseSize(value, o.Width, o.Height))
+        return Refused("--size wants WIDTHxHEIGHT from " + std::to_string(SmallestWidth) + "x" +
+                       std::to_string(SmallestHeight) + " to " + std::to_string(LargestWidth) + "x" +
+                       std::to_string(LargestHeight) + ", not " + value);
+    } else {
+      if (o.City) return Refused("--city given twice");
+      if (!ParseWhole(value, o.City) || o.City < 1) return Refused("--city wants a city number from 1, not " + value);
+    }
+  }
+  return o;
 }
 
 bool ReadReplayOption(const std::string& path, ReplayData& replay, std::string* why) {
@@ -41,62 +80,4 @@ bool ReadReplayOption(const std::string& path, ReplayData& replay, std::string* 
     return false;
   }
   return true;
-}
-
-static void NoSleep(unsigned int) {}
-
-int RunTimeDemo(const std::string& path) {
-  ReplayData replay;
-  std::string why;
-  if (!ReadReplayOption(path, replay, &why)) {
-    fprintf(stderr, "quarvex: %s\n", why.c_str());
-    return 1;
-  }
-  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-    fprintf(stderr, "quarvex: the library cannot start\n");
-    return 1;
-  }
-  set_color_depth(8);
-  BITMAP* page = create_bitmap(640, 480);
-  if (!page) {
-    fprintf(stderr, "quarvex: no memory for the page\n");
-    return 1;
-  }
-  SetupMatrixStack();
-  SetupPrimitives();
-  SetupBuildings();
-  SetupBackground();
-  BuildPalette();
-  ResetReplays("");  // nothing is recorded or read from a folder here
-  SetRenderTarget(page);
-  ClearScreen();
-  ContentPointer = 0;
-  GlobalTimer = 0;
-  ContentStack[0] = new CAttractScreen();
-  ContentStack[0]->Enter();
-  ResetKeySamples();
-  ResetPause();
-  Pacing.Sleep = NoSleep;
-  PushPointer = 1;
-  StartPlayback(replay);
-  ApplyContentAction(ContentPush);
-
-  // Every frame updated and drawn, none waited for.
-  const auto start = std::chrono::steady_clock::now();
-  long frames = 0;
-  for (; ReplayPlaying(); frames++) {
-    TimeVar.store(4);  // on time: the 20 ms of the slot have passed
-    if (!RunIteration()) break;
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const bool asRecorded = Replays.Verdict.empty();
-  printf("%ld frames in %.2f seconds: %.0f frames a second, %.1f times real time; %s\n", frames, seconds,
-         seconds > 0 ? frames / seconds : 0.0, seconds > 0 ? frames / seconds / 50.0 : 0.0,
-         asRecorded ? "played as recorded" : Replays.Verdict.c_str());
-  ClearContentStack();
-  ShutdownBackground();
-  ShutdownBuildings();
-  SetRenderTarget(nullptr);
-  destroy_bitmap(page);
-  return asRecorded ? 0 : 1;
 }

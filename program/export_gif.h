@@ -1,0 +1,11 @@
+// --export: a replay, or one city of it, drawn with no window into an
+// animated GIF, frame for frame as the window showed it at 50 frames a
+// second. A black frame writes no pixels (a run of them is one dot held
+// for as long), and a lit one only the rectangle where there is light.
+#pragma once
+#include <string>
+
+// city 0 is the whole game. 0 when the GIF is written; 1, with a message,
+// when the replay cannot be read, never reaches the city, or the file
+// cannot be written.
+int RunExport(const std::string& replayPath, const std::string& gifPath, int city, int width, int height);

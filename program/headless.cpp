@@ -1,0 +1,113 @@
+#include "program/headless.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+#include "core/frame_counter.h"
+#include "core/replay_file.h"
+#include "platform/pages.h"
+#include "program/main_loop.h"
+#include "program/options.h"
+#include "program/pause.h"
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/target.h"
+#include "screens/attract_screen.h"
+#include "screens/content_stack.h"
+#include "screens/replay.h"
+#include "world/background.h"
+#include "world/buildings.h"
+
+namespace {
+
+struct HeadlessState {
+  BITMAP* Page;
+  BITMAP* Picture;  // the page's 4:3 area, or the page itself
+};
+HeadlessState Headless;
+
+void NoSleep(unsigned int) {}
+
+}  // namespace
+
+bool StartHeadless(const ReplayData& replay, int width, int height, std::string* why) {
+  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+    if (why) *why = "the library cannot start";
+    return false;
+  }
+  set_color_depth(8);
+  Headless.Page = create_bitmap(width, height);
+  if (!Headless.Page) {
+    if (why) *why = "no memory for a page of " + std::to_string(width) + " x " + std::to_string(height);
+    return false;
+  }
+  clear_bitmap(Headless.Page);
+  int x, y, w, h;
+  PictureArea(width, height, x, y, w, h);
+  Headless.Picture = w == width && h == height ? Headless.Page : create_sub_bitmap(Headless.Page, x, y, w, h);
+  SetupMatrixStack();
+  SetupPrimitives();
+  SetupBuildings();
+  SetupBackground();
+  BuildPalette();
+  ResetReplays("");  // nothing is recorded or read from a folder here
+  SetRenderTarget(Headless.Picture);
+  ClearScreen();
+  ContentPointer = 0;
+  GlobalTimer = 0;
+  ContentStack[0] = new CAttractScreen();
+  ContentStack[0]->Enter();
+  ResetKeySamples();
+  ResetPause();
+  Pacing.Sleep = NoSleep;
+  // As R on the title begins it: the game pushed, and drawn in that iteration.
+  PushPointer = 1;
+  StartPlayback(replay);
+  ApplyContentAction(ContentPush);
+  DrawStep();
+  GlobalTimer++;
+  return true;
+}
+
+BITMAP* HeadlessPage() { return Headless.Page; }
+
+bool HeadlessFrame() {
+  if (!ReplayPlaying()) return false;
+  TimeVar.store(4);  // on time: the 20 ms of the slot have passed
+  return RunIteration();
+}
+
+bool StopHeadless(std::string* verdict) {
+  const bool asRecorded = Replays.Verdict.empty();
+  if (verdict) *verdict = Replays.Verdict;
+  ClearContentStack();
+  ShutdownBackground();
+  ShutdownBuildings();
+  SetRenderTarget(nullptr);
+  if (Headless.Picture != Headless.Page) destroy_bitmap(Headless.Picture);
+  destroy_bitmap(Headless.Page);
+  Headless = HeadlessState{};
+  return asRecorded;
+}
+
+int RunTimeDemo(const std::string& path, int width, int height) {
+  ReplayData replay;
+  std::string why;
+  if (!ReadReplayOption(path, replay, &why) || !StartHeadless(replay, width, height, &why)) {
+    fprintf(stderr, "quarvex: %s\n", why.c_str());
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  long frames = 1;  // the first, drawn as the game began
+  while (HeadlessFrame()) frames++;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::string verdict;
+  const bool asRecorded = StopHeadless(&verdict);
+  printf("%ld frames at %d x %d in %.2f seconds: %.0f frames a second, %.1f times real time; %s\n", frames, width,
+         height, seconds, seconds > 0 ? frames / seconds : 0.0, seconds > 0 ? frames / seconds / 50.0 : 0.0,
+         asRecorded ? "played as recorded" : verdict.c_str());
+  return asRecorded ? 0 : 1;
+}

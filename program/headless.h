@@ -1,0 +1,26 @@
+// A replay played through the real game with no window and no sound: the
+// library's memory pages at any size, every frame updated and drawn as the
+// window would draw it, none waited for. --timedemo times it; --export
+// keeps its frames.
+#pragma once
+#include <string>
+
+struct BITMAP;
+struct ReplayData;
+
+// Starts the library without a display, makes a page of the size (drawn
+// through its centred 4:3 area, as a desktop's page is), puts the title on
+// the stack and starts playing the replay from it, and draws the game's
+// first frame, as the iteration that began it did. False, with why, when
+// the library or the page cannot be had.
+bool StartHeadless(const ReplayData& replay, int width, int height, std::string* why);
+BITMAP* HeadlessPage();  // the whole page, bars included
+// One iteration of the game, its frame drawn: false once the replay is over.
+bool HeadlessFrame();
+// Empties the stack and frees the page; returns whether the replay played as
+// recorded, and the verdict when it did not.
+bool StopHeadless(std::string* verdict);
+
+// --timedemo: prints frames, seconds and frames a second, and whether it
+// played as recorded. 0 when it did, 1 when it departs or cannot be read.
+int RunTimeDemo(const std::string& path, int width, int height);

@@ -81,9 +81,12 @@ bool CGifFile::AddFrame(const unsigned char* const* rows, int left, int top, int
   if (EGifPutExtension(Gif, GRAPHICS_EXT_FUNC_CODE, 4, block) != GIF_OK ||
       EGifPutImageDesc(Gif, left, top, width, height, false, nullptr) != GIF_OK)
     return Failed("a frame's header", why);
-  for (int y = top; y < top + height; y++)
-    if (EGifPutLine(Gif, const_cast<GifPixelType*>(rows[y] + left), width) != GIF_OK)
-      return Failed("a frame's pixels", why);
+  // giflib masks the line it is given in place: it gets a copy, never the caller's rows.
+  Line.resize(static_cast<size_t>(width));
+  for (int y = top; y < top + height; y++) {
+    std::memcpy(Line.data(), rows[y] + left, Line.size());
+    if (EGifPutLine(Gif, Line.data(), width) != GIF_OK) return Failed("a frame's pixels", why);
+  }
   FrameCount++;
   return true;
 }

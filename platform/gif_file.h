@@ -5,6 +5,7 @@
 // black again once its time is up, and the animation loops.
 #pragma once
 #include <string>
+#include <vector>
 
 struct GifFileType;
 
@@ -32,4 +33,5 @@ class CGifFile {
   int WriteError = 0;  // errno of the first write that failed
   int FrameCount = 0;
   std::string Path, Temp;
+  std::vector<unsigned char> Line;
 };

@@ -6,61 +6,21 @@
 
 #include "core/pixel_rows.h"
 #include "core/replay_file.h"
-#include "platform/gif_file.h"
 #include "program/headless.h"
 #include "program/options.h"
 #include "render/colour.h"
+#include "screens/content_stack.h"
 #include "screens/game_state.h"
 #include "screens/replay.h"
 
 namespace {
 
 constexpr int FrameDelay = 2;  // hundredths of a second: 50 frames a second
-
-struct ExportState {
-  CGifFile Gif;
-  int BlackFrames;  // drawn since the last lit one, not written yet
-  std::string Why;
-};
-
-bool WriteBlackRun(ExportState& e) {
-  if (e.BlackFrames == 0) return true;
-  static const unsigned char black[1] = {0};
-  const unsigned char* const rows[1] = {black};
-  const bool ok = e.Gif.AddFrame(rows, 0, 0, 1, 1, FrameDelay * e.BlackFrames, &e.Why);
-  e.BlackFrames = 0;
-  return ok;
-}
-
-bool WriteFrame(ExportState& e, BITMAP* page) {
-  PixelBox box;
-  if (!LitBox(page->line, page->w, page->h, 63, box)) {
-    e.BlackFrames++;
-    return true;
-  }
-  return WriteBlackRun(e) && e.Gif.AddFrame(page->line, box.Left, box.Top, box.Right - box.Left,
-                                                  box.Bottom - box.Top, FrameDelay, &e.Why);
-}
+constexpr int LastFrameDelay = 200;
 
 }  // namespace
 
-int RunExport(const std::string& replayPath, const std::string& gifPath, int city, int width, int height) {
-  ReplayData replay;
-  ExportState e;
-  e.BlackFrames = 0;
-  if (!ReadReplayOption(replayPath, replay, &e.Why)) {
-    fprintf(stderr, "quarvex: %s\n", e.Why.c_str());
-    return 1;
-  }
-  if (city > replay.CityReached) {
-    fprintf(stderr, "quarvex: %s never reaches city %d; it ends in city %d\n", replayPath.c_str(), city,
-            replay.CityReached);
-    return 1;
-  }
-  if (!StartHeadless(replay, width, height, &e.Why)) {
-    fprintf(stderr, "quarvex: %s\n", e.Why.c_str());
-    return 1;
-  }
+bool CGifFrames::Open(const std::string& path, int width, int height) {
   unsigned char palette[256][3];
   for (int i = 0; i < 256; i++) {  // the game's 6-bit levels, 63 as 255
     const RGB& c = GamePalette[i];
@@ -68,25 +28,68 @@ int RunExport(const std::string& replayPath, const std::string& gifPath, int cit
     palette[i][1] = static_cast<unsigned char>((c.g << 2) | (c.g >> 4));
     palette[i][2] = static_cast<unsigned char>((c.b << 2) | (c.b >> 4));
   }
-  BITMAP* page = HeadlessPage();
-  bool ok = e.Gif.Open(gifPath, width, height, palette, &e.Why);
-  // The first frame, drawn as the game began; then each iteration's while
-  // the game plays (the last one draws the title it returns to).
-  if (ok && (city == 0 || Round == city)) ok = WriteFrame(e, page);
-  while (ok && HeadlessFrame() && ReplayPlaying())
-    if (city == 0 || Round == city) ok = WriteFrame(e, page);
-  std::string verdict;
-  const bool asRecorded = StopHeadless(&verdict);
-  if (ok && e.Gif.Frames() == 0 && e.BlackFrames == 0) {
-    fprintf(stderr, "quarvex: %s never reaches city %d\n", replayPath.c_str(), city);
-    return 1;  // the unfinished file goes with e
+  return Gif.Open(path, width, height, palette, &Why);
+}
+
+bool CGifFrames::WriteBlackRun() {
+  if (BlackFrames == 0) return true;
+  static const unsigned char black[1] = {0};
+  const unsigned char* const rows[1] = {black};
+  const bool ok = Gif.AddFrame(rows, 0, 0, 1, 1, BlackDelay, &Why);
+  BlackFrames = BlackDelay = 0;
+  return ok;
+}
+
+bool CGifFrames::Add(BITMAP* page, int delay) {
+  PixelBox box;
+  if (!LitBox(page->line, page->w, page->h, 63, box)) {
+    BlackFrames++;
+    BlackDelay += delay;
+    return true;
   }
-  ok = ok && WriteBlackRun(e) && e.Gif.Finish(&e.Why);
-  if (!ok) {
-    fprintf(stderr, "quarvex: %s\n", e.Why.c_str());
+  return WriteBlackRun() &&
+         Gif.AddFrame(page->line, box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top, delay, &Why);
+}
+
+bool CGifFrames::Finish() { return WriteBlackRun() && Gif.Finish(&Why); }
+
+int RunExport(const std::string& replayPath, const std::string& gifPath, int city, int width, int height) {
+  ReplayData replay;
+  std::string why;
+  if (!ReadReplayOption(replayPath, replay, &why)) {
+    fprintf(stderr, "quarvex: %s\n", why.c_str());
     return 1;
   }
-  printf("%d frames written to %s\n", e.Gif.Frames(), gifPath.c_str());
+  if (city > replay.CityReached) {
+    fprintf(stderr, "quarvex: %s never reaches city %d; it ends in city %d\n", replayPath.c_str(), city,
+            replay.CityReached);
+    return 1;
+  }
+  if (!StartHeadless(replay, width, height, &why)) {
+    fprintf(stderr, "quarvex: %s\n", why.c_str());
+    return 1;
+  }
+  CGifFrames gif;
+  BITMAP* page = HeadlessPage();
+  bool ok = gif.Open(gifPath, width, height);
+  // The first frame, drawn as the game began; then each iteration's while
+  // the game plays. The last draws what the game returned to: "Game Over"
+  // (the one screen a replay leaves above the title), held for two seconds
+  // before the GIF starts again, or the title, which is not the game's.
+  if (ok && (city == 0 || Round == city)) ok = gif.Add(page, FrameDelay);
+  while (ok && HeadlessFrame()) {
+    const bool last = !ReplayPlaying();
+    if ((city == 0 || Round == city) && (!last || ContentPointer > 0))
+      ok = gif.Add(page, last ? LastFrameDelay : FrameDelay);
+  }
+  std::string verdict;
+  const bool asRecorded = StopHeadless(&verdict);
+  ok = ok && gif.Finish();
+  if (!ok) {
+    fprintf(stderr, "quarvex: %s\n", gif.Why.c_str());
+    return 1;
+  }
+  printf("%d frames written to %s\n", gif.Written(), gifPath.c_str());
   if (asRecorded) return 0;
   fprintf(stderr, "quarvex: %s\n", verdict.c_str());
   return 1;

@@ -77,7 +77,8 @@ BITMAP* HeadlessPage() { return Headless.Page; }
 bool HeadlessFrame() {
   if (!ReplayPlaying()) return false;
   TimeVar.store(4);  // on time: the 20 ms of the slot have passed
-  return RunIteration();
+  RunIteration();
+  return true;
 }
 
 bool StopHeadless(std::string* verdict) {
@@ -101,7 +102,7 @@ int RunTimeDemo(const std::string& path, int width, int height) {
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();
-  long frames = 1;  // the first, drawn as the game began
+  long frames = 1;  // the first, drawn as the game began; the last, after it, the title or "Game Over"
   while (HeadlessFrame()) frames++;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::string verdict;

@@ -15,7 +15,9 @@ struct ReplayData;
 // the library or the page cannot be had.
 bool StartHeadless(const ReplayData& replay, int width, int height, std::string* why);
 BITMAP* HeadlessPage();  // the whole page, bars included
-// One iteration of the game, its frame drawn: false once the replay is over.
+// One iteration of the game, its frame drawn; false, with nothing run, once
+// the replay is over. The iteration that ends it draws what the game
+// returned to: the title, or "Game Over" above it.
 bool HeadlessFrame();
 // Empties the stack and frees the page; returns whether the replay played as
 // recorded, and the verdict when it did not.

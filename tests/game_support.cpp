@@ -93,6 +93,10 @@ void CollectLeaves(CMap::Node* node, std::vector<CMap::Node*>& out) {
 }  // namespace
 
 ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames) {
+  return TryShot(downFrames, leftFrames, chargeFrames, {0, 0, 0});
+}
+
+ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames, Steering steer) {
   // Everything a shot changes, kept to be put back.
   std::vector<CMap::Node*> leaves;
   CollectLeaves(City.Root, leaves);
@@ -134,11 +138,13 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames) {
     CContentBase* guide = ContentStack[3];
     guide->Enter();
     while (outcome.action == ContentStay && outcome.frames < 20000) {
+      if (steer.Key) Keys.Down[steer.Key] = outcome.frames >= steer.From && outcome.frames < steer.From + steer.Frames;
       outcome.action = step(*guide);
       outcome.frames++;
     }
     for (int slot = 3; slot < PushPointer; slot++) delete ContentStack[slot];
     delete guide;
+    if (steer.Key) Keys.Down[steer.Key] = 0;
   }
 
   for (size_t i = 0; i < leaves.size(); i++) leaves[i]->Building = buildings[i];

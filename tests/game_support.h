@@ -54,3 +54,8 @@ struct ShotOutcome {
   int frames;  // flight updates until then
 };
 ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames);
+// The same with a steering key held in flight, from its update From for Frames updates.
+struct Steering {
+  int Key, From, Frames;
+};
+ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames, Steering steer);

@@ -45,6 +45,7 @@
 #include "screens/practice_screen.h"
 #include "screens/teaching.h"
 #include "tests/game_support.h"
+#include "tests/golden.h"
 #include "tests/png_image.h"
 #include "tests/reference_projection.h"
 #include "world/background.h"
@@ -356,42 +357,6 @@ void NoteReferenceLine(const float* a, const float* b) {
   ReferenceLines.push_back(l);
 }
 
-std::string GoldenPath(const char* name) { return std::string(QUARVEX_SOURCE_DIR "/tests/golden/") + name + ".png"; }
-
-// Black where both agree and are dark, the picture dimmed where they agree,
-// magenta where only the expected frame is lit, yellow where only the actual
-// one is, white where both are lit differently.
-std::vector<unsigned char> Difference(const IndexedImage& expected, const IndexedImage& actual) {
-  std::vector<unsigned char> rgb(expected.Pixels.size() * 3, 0);
-  for (size_t i = 0; i < expected.Pixels.size(); i++) {
-    unsigned char e = expected.Pixels[i], a = actual.Pixels[i];
-    unsigned char* out = &rgb[i * 3];
-    if (e == a) {
-      out[0] = out[1] = out[2] = static_cast<unsigned char>((e & 63) * 2);
-    } else if (a == 0) {
-      out[0] = 255, out[2] = 255;
-    } else if (e == 0) {
-      out[0] = 255, out[1] = 255;
-    } else {
-      out[0] = out[1] = out[2] = 255;
-    }
-  }
-  return rgb;
-}
-
-void KeepFailure(const char* name, const IndexedImage& expected, const IndexedImage& actual) {
-  std::string dir = QUARVEX_BINARY_DIR "/golden-failures";
-  mkdir(dir.c_str(), 0755);
-  std::string base = dir + "/" + name;
-  WriteIndexedPng(base + "-actual.png", actual, GamePalette);
-  if (expected.Width == actual.Width && expected.Height == actual.Height) {
-    WriteIndexedPng(base + "-expected.png", expected, GamePalette);
-    WriteRgbPng(base + "-diff.png", actual.Width, actual.Height, Difference(expected, actual));
-  }
-  ADD_FAILURE() << "scene " << name << ": the frame differs from " << GoldenPath(name) << "; see " << base
-                << "-expected.png, -actual.png and -diff.png";
-}
-
 class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> {
  protected:
   BITMAP* Reference = nullptr;
@@ -464,20 +429,7 @@ TEST_P(GoldenFrames, AsThePlayerSeesIt) {
   EXPECT_TRUE(actual.Pixels == plain.Pixels) << scene.Name << ": the game's drawing differs from the plain form";
   EXPECT_GT(Lit(), 50) << scene.Name << " is nearly black";
 
-  if (getenv("QUARVEX_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(WriteIndexedPng(GoldenPath(scene.Name), actual, GamePalette)) << GoldenPath(scene.Name);
-    // Rewriting compares nothing: say so where it cannot be missed.
-    GTEST_SKIP() << "REWROTE " << GoldenPath(scene.Name) << " instead of comparing: look at it before committing";
-  }
-  IndexedImage expected;
-  std::string why;
-  if (!ReadIndexedPng(GoldenPath(scene.Name), expected, why)) {
-    ADD_FAILURE() << "scene " << scene.Name << ": " << why << " (tools/update_golden.sh makes it)";
-    KeepFailure(scene.Name, expected, actual);
-    return;
-  }
-  if (expected.Width != actual.Width || expected.Height != actual.Height || expected.Pixels != actual.Pixels)
-    KeepFailure(scene.Name, expected, actual);
+  if (!CheckGolden(scene.Name, actual)) GTEST_SKIP() << "REWROTE " << GoldenPath(scene.Name) << ": look at it";
 }
 
 std::string SceneName(const testing::TestParamInfo<Scene>& info) {

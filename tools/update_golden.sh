@@ -6,5 +6,5 @@ set -e
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target quarvex_tests -j"$(nproc)"
-QUARVEX_UPDATE_GOLDEN=1 build/quarvex_tests --gtest_filter='GoldenFrames.*'
+QUARVEX_UPDATE_GOLDEN=1 build/quarvex_tests --gtest_filter='*GoldenFrames*:*RecordedGames*'
 git status --short tests/golden

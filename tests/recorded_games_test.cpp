@@ -1,0 +1,115 @@
+// Games recorded by playing them (tests/recorder), played back with R on
+// the title as a player would: each must play as recorded, city for city,
+// with the events it had, and show the pictures it showed. A change to the
+// rules a player would notice shows here first.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "core/replay_file.h"
+#include "screens/attract_screen.h"
+#include "screens/game_log.h"
+#include "screens/game_over_screen.h"
+#include "screens/game_screen.h"
+#include "screens/game_state.h"
+#include "screens/guide_screen.h"
+#include "screens/launch_screen.h"
+#include "screens/penalty_screen.h"
+#include "screens/replay.h"
+#include "tests/game_support.h"
+#include "tests/golden.h"
+
+namespace {
+
+struct RecordedGame {
+  const char* File;     // in tests/data/replays
+  int CityReached;
+  int GreatShots;       // targets hit with no steering
+  int SteeredHits;
+  int Grounds;          // flights that ended on the ground (the last perhaps with the game)
+  int Penalties;
+  bool GameOver;
+  int Updates;          // the timeline's length
+};
+
+const RecordedGame Games[] = {
+    // A great shot, a steered hit, the ground and a penalty, two more great
+    // shots, then the ground until no missile is left.
+    {"five-cities", 5, 3, 1, 11, 1, true, 4237},
+    // With the assists on: a miss, a hit, Escape in city 2.
+    {"assists-then-escape", 2, 1, 0, 1, 0, false, 1006},
+};
+
+void PrintTo(const RecordedGame& game, std::ostream* out) { *out << game.File; }
+
+std::string GameName(const testing::TestParamInfo<RecordedGame>& info) {
+  std::string name = info.param.File;
+  for (char& c : name)
+    if (c == '-') c = '_';
+  return name;
+}
+
+class RecordedGames : public GameTest, public testing::WithParamInterface<RecordedGame> {};
+
+TEST_P(RecordedGames, PlayAsRecorded) {
+  const RecordedGame& game = GetParam();
+  const std::string source = std::string(QUARVEX_SOURCE_DIR "/tests/data/replays/") + game.File + ".qvr";
+  const std::vector<unsigned char> bytes = ReadBytes(source);
+  ReplayData replay;
+  std::string why;
+  ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), replay, &why)) << source << ": " << why;
+  EXPECT_EQ(replay.CityReached, game.CityReached);
+  EXPECT_EQ(static_cast<int>(replay.Timeline.size()), game.Updates);
+  EXPECT_LE(bytes.size(), 1024 * (replay.Timeline.size() / 3000 + 1)) << "at most 1 KB a minute";
+
+  // In the game's folder as the last game played, and R on the title.
+  mkdir(GameFolder.File("replays").c_str(), 0755);
+  WriteBytes(GameFolder.File("replays/2026-12-16-120000.qvr"), bytes);
+  ResetReplays(GameFolder.File("replays").c_str());
+  StartTitle();
+  Frames(5);
+  Tap(KEY_R);
+  ASSERT_TRUE(ReplayPlaying());
+  ASSERT_NE(Active<CGameScreen>(), nullptr);
+  const std::string first = std::string("replay-") + game.File + "-first";
+  const bool firstRewritten = !CheckGolden(first.c_str(), ImageOfPage(Page));
+
+  int great = 0, steered = 0, grounds = 0, penalties = 0, round = Round;
+  bool wasFlying = false, wasPenalty = false;
+  IndexedImage last = ImageOfPage(Page);
+  for (int i = 0; i < 100000 && ReplayPlaying(); i++) {
+    Frame();
+    // The frame that ends it shows what the game returned to: "Game Over",
+    // the game's last picture, or the title, which is not the game's.
+    if (ReplayPlaying() || ContentPointer > 0) last = ImageOfPage(Page);
+    if (Round != round) {  // a target hit: the next city's banner
+      (Bonus ? great : steered)++;
+      round = Round;
+    }
+    const bool penalty = Active<CPenaltyScreen>() != nullptr;
+    if (wasFlying && (Active<CLaunchScreen>() || Active<CGameOverScreen>())) grounds++;
+    if (penalty && !wasPenalty) penalties++;
+    wasFlying = Active<CGuideScreen>() != nullptr;
+    wasPenalty = penalty;
+  }
+  EXPECT_FALSE(ReplayPlaying());
+  EXPECT_TRUE(Replays.Verdict.empty()) << Replays.Verdict;
+  EXPECT_EQ(CityChecksums, replay.Checksums) << "each city as recorded";
+  EXPECT_EQ(great, game.GreatShots);
+  EXPECT_EQ(steered, game.SteeredHits);
+  EXPECT_EQ(grounds, game.Grounds);
+  EXPECT_EQ(penalties, game.Penalties);
+  if (game.GameOver)
+    EXPECT_NE(Active<CGameOverScreen>(), nullptr);
+  else
+    EXPECT_NE(Active<CAttractScreen>(), nullptr) << "back on the title";
+  const std::string final = std::string("replay-") + game.File + "-last";
+  if (!CheckGolden(final.c_str(), last) || firstRewritten)
+    GTEST_SKIP() << "REWROTE " << GoldenPath(first.c_str()) << " and " << GoldenPath(final.c_str()) << ": look at them";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, RecordedGames, testing::ValuesIn(Games), GameName);
+
+}  // namespace

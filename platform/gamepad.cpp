@@ -62,6 +62,7 @@ bool Read(SDL_GameController* pad, bool held[PadInputCount]) {
       button(SDL_CONTROLLER_BUTTON_BACK),
       button(SDL_CONTROLLER_BUTTON_START),
       button(SDL_CONTROLLER_BUTTON_Y),
+      button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
   };
   bool any = false;
   for (int i = 0; i < PadInputCount; i++) {

@@ -7,9 +7,10 @@
 #pragma once
 
 // The inputs a report carries: the left stick (with a dead zone) and the
-// D-pad as four directions, and four face and centre buttons. The other
-// buttons, the right stick and the triggers are not reported.
-enum PadInput { PadLeft, PadRight, PadUp, PadDown, PadSouth, PadBack, PadStart, PadNorth, PadInputCount };
+// D-pad as four directions, four face and centre buttons, and the right
+// shoulder. The other buttons, the right stick and the triggers are not
+// reported.
+enum PadInput { PadLeft, PadRight, PadUp, PadDown, PadSouth, PadBack, PadStart, PadNorth, PadRightShoulder, PadInputCount };
 
 struct PadReport {
   bool Held[PadInputCount];  // held on any pad

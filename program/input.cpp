@@ -9,7 +9,9 @@
 
 static_assert(KeyCount == KEY_MAX, "the game's view holds the library's whole key array");
 
-static const int KeyOfPad[PadInputCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_P, KEY_K};
+// The right shoulder is F: it runs a replay fast, and does nothing else.
+static const int KeyOfPad[PadInputCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP,  KEY_DOWN, KEY_SPACE,
+                                            KEY_ESC,  KEY_P,     KEY_K,   KEY_F};
 
 void ReadInput() {
   // Only a pad that played in this game pauses it when it goes: an idle

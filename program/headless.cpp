@@ -17,6 +17,7 @@
 #include "render/target.h"
 #include "screens/attract_screen.h"
 #include "screens/content_stack.h"
+#include "screens/hall.h"
 #include "screens/replay.h"
 #include "world/background.h"
 #include "world/buildings.h"
@@ -53,6 +54,7 @@ bool StartHeadless(const ReplayData& replay, int width, int height, std::string*
   SetupBuildings();
   SetupBackground();
   BuildPalette();
+  SetHallAside();    // nor is a hall of fame read or written
   ResetReplays("");  // nothing is recorded or read from a folder here
   SetRenderTarget(Headless.Picture);
   ClearScreen();

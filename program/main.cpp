@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
       return 2;
     case TimeDemo:
       return RunTimeDemo(options.File, options.Width, options.Height);
+    case HallListing:
+      return PrintHall("hall.txt");
     case ExportGif:
       return RunExport(options.File, options.Out, options.City, options.Width, options.Height);
     case ReplayInWindow:

@@ -6,6 +6,7 @@
 
 #include "core/replay_file.h"
 #include "platform/file_read.h"
+#include "screens/hall.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ Options ParseOptions(int argc, const char* const* argv) {
   Options o = {PlayTheGame, "", "", "", 0, 640, 480};
   if (argc <= 1) return o;
   const std::string option = argv[1];
+  if (option == "--hall") {
+    if (argc > 2) return Refused(std::string("unexpected ") + argv[2]);
+    o.Mode = HallListing;
+    return o;
+  }
   if (option == "--replay") o.Mode = ReplayInWindow;
   else if (option == "--timedemo") o.Mode = TimeDemo;
   else if (option == "--export") o.Mode = ExportGif;
@@ -80,4 +86,28 @@ bool ReadReplayOption(const std::string& path, ReplayData& replay, std::string* 
     return false;
   }
   return true;
+}
+
+int PrintHall(const char* path) {
+  std::vector<HallEntry> table;
+  std::vector<std::string> problems;
+  std::string why;
+  const bool read = ReadHallFile(path, table, problems, &why);
+  for (const std::string& p : problems) fprintf(stderr, "quarvex: %s, %s\n", path, p.c_str());
+  if (!read) {
+    fprintf(stderr, "quarvex: %s\n", why.c_str());
+    return 1;
+  }
+  if (table.empty()) {
+    printf("The hall of fame is empty.\n");
+    return 0;
+  }
+  printf("%4s  %-8s  %4s  %11s  %14s  %-20s  %s\n", "", "Name", "City", "Great shots", "Missiles spent", "Date",
+         "Replay");
+  for (size_t i = 0; i < table.size(); i++) {
+    const HallEntry& e = table[i];
+    printf("%3zu.  %-8s  %4d  %11d  %14d  %-20s  %s\n", i + 1, e.Name.c_str(), e.City, e.GreatShots, e.MissilesSpent,
+           HallDate(e.Date).c_str(), e.Replay.empty() ? "-" : e.Replay.c_str());
+  }
+  return 0;
 }

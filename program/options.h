@@ -7,10 +7,11 @@
 //                             played as recorded
 //   quarvex --export FILE OUT.gif [--city N] [--size WxH]
 //                             draws FILE, or its city N, into an animated GIF
+//   quarvex --hall            prints the hall of fame
 #pragma once
 #include <string>
 
-enum OptionsMode { PlayTheGame, ReplayInWindow, TimeDemo, ExportGif, UsageError };
+enum OptionsMode { PlayTheGame, ReplayInWindow, TimeDemo, ExportGif, HallListing, UsageError };
 
 struct Options {
   OptionsMode Mode;
@@ -28,7 +29,12 @@ constexpr int SmallestWidth = 160, SmallestHeight = 120, LargestWidth = 7680, La
 
 Options ParseOptions(int argc, const char* const* argv);
 constexpr const char* Usage =
-    "usage: quarvex [--replay FILE | --timedemo FILE [--size WxH] | --export FILE OUT.gif [--city N] [--size WxH]]";
+    "usage: quarvex [--replay FILE | --timedemo FILE [--size WxH] | --export FILE OUT.gif [--city N] [--size WxH] | "
+    "--hall]";
+
+// --hall: the hall of fame in hall.txt, as a table on standard output. 0, or
+// 1 with a message when the file cannot be read.
+int PrintHall(const char* path);
 
 // A replay file read for an option; false, with why, when it cannot be played.
 struct ReplayData;

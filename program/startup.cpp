@@ -31,6 +31,7 @@
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"
+#include "screens/hall.h"
 #include "screens/content_stack.h"
 #include "screens/game_state.h"
 #include "screens/teaching.h"
@@ -178,6 +179,7 @@ int RunQuarvex(const char* replayFile) {
 
   ResetKeySamples();
   ResetPause();
+  LoadHall("hall.txt");  // before the replays: the hall's are never cleared away
   ResetReplays("replays");
   ResetScreenshotNotice();
   if (ReplayOnly) {
@@ -192,6 +194,7 @@ int RunQuarvex(const char* replayFile) {
     RaiseRecordForGameInProgress();  // the city reached counts; then the game's contents go
     ClearContentStack();             // without Exit
   }
+  SavePendingHallEntry();  // a game that made the hall of fame and got no name: the last one used
   ShutdownGamepad();
   ShutdownBackground();
   ShutdownBuildings();

@@ -12,6 +12,8 @@
 #include "screens/content_stack.h"
 #include "screens/controls_screen.h"
 #include "screens/game_screen.h"
+#include "screens/hall.h"
+#include "screens/hall_screen.h"
 #include "screens/game_state.h"
 #include "screens/practice_screen.h"
 #include "screens/teaching.h"
@@ -138,6 +140,12 @@ int CAttractScreen::Update() {
   FrameCount++;
   if (FrameCount == BounceFrame) TriggerSoundEvent(SoundBounce);
   if (static_cast<float>(FrameCount - BounceFrame) / 40.0f > static_cast<float>(CrawlLength)) {
+    // The hall of fame's page between two cycles; coming back, Enter starts
+    // the next one as the restart would.
+    if (!Hall.Table.empty() && !KeyDown(KEY_SPACE) && !KeyDown(KEY_K)) {
+      PushContent(new CHallScreen());
+      return ContentPush;
+    }
     TriggerSoundEvent(SoundStart);
     FrameCount = 0;
   }

@@ -23,6 +23,7 @@ CGameScreen::CGameScreen() : CGameScreen(0) {}
 CGameScreen::CGameScreen(int practiceCity) : FrameCount(0) {
   Round = practiceCity > 0 ? practiceCity - 1 : 0;
   NumMissiles = 0;
+  Score = GameScoreState{};
   GamesInProgress++;
   Teaching.Practice = practiceCity > 0;
   ForgetLastShot();

@@ -11,6 +11,7 @@ float LaunchView[16];
 float PlayerView[16];
 float PlayerVec[3];
 GameKindState GameKind;
+GameScoreState Score;
 
 // Practice, and a game played again, reach no record.
 static bool GameCounts() { return !Teaching.Practice && !GameKind.Replayed; }

@@ -20,6 +20,15 @@ struct GameKindState {
 };
 extern GameKindState GameKind;
 
+// What the hall of fame ranks a game by besides its city: targets hit with
+// no steering, and missiles spent (the ground one, another building two, a
+// steered hit one). Counted from the title's Space; practice counts nothing.
+struct GameScoreState {
+  int GreatShots;
+  int MissilesSpent;
+};
+extern GameScoreState Score;
+
 // The city reached counts for the record: HighRound rises to Round. Run when
 // a game's anchor stops being active, and once more at shut-down while a
 // game is in progress, however the program ends.

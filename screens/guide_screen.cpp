@@ -93,6 +93,7 @@ int CGuideScreen::Update() {
 
   if (hit & HitTarget) {
     if (!Bonus && !Teaching.Practice) NumMissiles--;
+    if (!Teaching.Practice) (Bonus ? Score.GreatShots : Score.MissilesSpent)++;
     LogFlightEnd(position);
     RumbleOnImpact();
     return ContentPop;
@@ -110,6 +111,7 @@ int CGuideScreen::Update() {
   RumbleOnImpact();
   if (assisted) ShotMissed(from, next, !building);
   if (!Teaching.Practice) NumMissiles -= building ? 2 : 1;  // practice: missiles without end
+  if (!Teaching.Practice) Score.MissilesSpent += building ? 2 : 1;
   LogFlightEnd(position);
   if (NumMissiles <= 0 && !Teaching.Practice) {
     PushContent(new CGameOverScreen());

@@ -25,6 +25,8 @@
 #include "screens/game_log.h"
 #include "screens/game_screen.h"
 #include "screens/game_state.h"
+#include "screens/hall.h"
+#include "screens/name_entry_screen.h"
 #include "screens/teaching.h"
 
 #ifndef QUARVEX_VERSION
@@ -84,6 +86,55 @@ std::vector<std::string> ReplaysInFolder() {
   return names;
 }
 
+bool AnyKeyDown() {
+  for (int k = 1; k < KeyCount; k++)
+    if (Keys.Down[k]) return true;
+  return false;
+}
+
+bool PlayFromTitle(const ReplayData& replay, int& action, bool demo) {
+  StartPlayback(replay);
+  Replays.Demo = demo;
+  action = ContentPush;
+  return true;
+}
+
+// On the title: a game that made the hall of fame asks for its name; then
+// the replay the hall's page chose, R's last game, or, once a minute has
+// passed with no key and the hall's page has shown in it, the best game as
+// a demo: the title's cycle, the table, then the demo, as arcades do.
+bool TitleBeforeUpdate(int& action, bool rPressed, bool keys) {
+  ReplayState& r = Replays;
+  if (r.HoldTitle) {
+    r.HoldTitle = keys;
+    return keys;  // no Update: the key that ended a demo starts nothing here
+  }
+  if (Hall.Pending && !r.Recording) {
+    PushContent(new CNameEntryScreen());
+    action = ContentPush;
+    return true;
+  }
+  ReplayData replay;
+  std::string why;
+  if (Hall.Watch >= 0) {
+    const int chosen = Hall.Watch;
+    Hall.Watch = -1;
+    if (chosen < static_cast<int>(Hall.Table.size()) && LoadReplayNamed(Hall.Table[chosen].Replay, replay, &why))
+      return PlayFromTitle(replay, action, false);
+    fprintf(stderr, "quarvex: that game's replay cannot be played: %s\n", why.c_str());
+  }
+  if (rPressed) {
+    if (LoadLastReplay(replay, &why)) return PlayFromTitle(replay, action, false);
+    if (!why.empty()) fprintf(stderr, "quarvex: no replay to play: %s\n", why.c_str());
+  }
+  if (r.IdleFrames >= DemoAfterFrames && Hall.PageShown) {
+    r.IdleFrames = 0;
+    for (const HallEntry& e : Hall.Table)  // the best game whose replay is still there
+      if (!e.Replay.empty() && LoadReplayNamed(e.Replay, replay, nullptr)) return PlayFromTitle(replay, action, true);
+  }
+  return false;
+}
+
 void EndPlayback() {
   ReplayState& r = Replays;
   const bool viewerLeft = r.ViewerLeft;
@@ -93,6 +144,8 @@ void EndPlayback() {
     ApplyContentAction(ContentPop);
   }
   r.Playing = false;
+  r.Demo = false;
+  r.IdleFrames = 0;
   GameKind.Replayed = false;
   // Where it departs: the first city whose checksum differs, or the first
   // that one of them did not reach.
@@ -153,6 +206,12 @@ bool ReplayBeforeUpdate(int& action, bool paused) {
   const bool rPressed = rDown && !r.RWasDown, escPressed = escDown && !r.EscWasDown;
   r.RWasDown = rDown;
   r.EscWasDown = escDown;
+  if (r.Playing && r.Demo && AnyKeyDown()) {  // any key or button ends a demo, and starts nothing
+    r.ViewerLeft = true;
+    r.HoldTitle = true;
+    action = ContentStay;
+    return true;
+  }
   if (r.Playing && escPressed) {  // the viewer leaves, paused or not; the main loop's Escape takes the game away
     r.ViewerLeft = true;
     action = ContentStay;
@@ -172,18 +231,16 @@ bool ReplayBeforeUpdate(int& action, bool paused) {
     r.ResumePending = false;
     return false;
   }
-  if (rPressed && ContentPointer == 0 && !GameInProgress()) {
-    ReplayData last;
-    std::string why;
-    if (!LoadLastReplay(last, &why)) {
-      if (!why.empty()) fprintf(stderr, "quarvex: no replay to play: %s\n", why.c_str());
-      return false;
-    }
-    StartPlayback(last);
-    action = ContentPush;
-    return true;
+  if (GameInProgress()) {
+    r.IdleFrames = 0;
+    return false;
   }
-  return false;
+  // Idle on the title and the hall's page alike; any key starts it again.
+  const bool keys = AnyKeyDown();
+  r.IdleFrames = keys ? 0 : r.IdleFrames + 1;
+  if (keys) Hall.PageShown = false;
+  if (ContentPointer != 0) return false;
+  return TitleBeforeUpdate(action, rPressed, keys);
 }
 
 bool ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned int timerBefore) {
@@ -216,11 +273,15 @@ void FinishRecording() {
   r.Recording = false;
   r.Recorded.CityReached = Round;
   r.Recorded.Checksums = CityChecksums;
-  std::string why;
-  if (!SaveReplay(r.Recorded, &why)) fprintf(stderr, "quarvex: the game's replay was not saved: %s\n", why.c_str());
+  std::string why, name;
+  if (!SaveReplay(r.Recorded, &why, &name)) {
+    fprintf(stderr, "quarvex: the game's replay was not saved: %s\n", why.c_str());
+    name.clear();
+  }
+  OfferToHall(Round, Score.GreatShots, Score.MissilesSpent, r.Recorded.Date, name);
 }
 
-bool SaveReplay(const ReplayData& replay, std::string* why) {
+bool SaveReplay(const ReplayData& replay, std::string* why, std::string* savedName) {
   const std::string& folder = Replays.Folder;
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     Say(why, "cannot make " + folder + ": " + strerror(errno));
@@ -252,6 +313,7 @@ bool SaveReplay(const ReplayData& replay, std::string* why) {
     const std::string name = n == 1 ? first : folder + "/" + stamp + "-" + std::to_string(n) + ".qvr";
     if (link(temp.c_str(), name.c_str()) == 0) {
       placed = true;
+      if (savedName) *savedName = name.substr(folder.size() + 1);
     } else if (errno != EEXIST) {
       Say(why, "cannot place " + name + ": " + strerror(errno));
       break;
@@ -262,7 +324,11 @@ bool SaveReplay(const ReplayData& replay, std::string* why) {
     if (why && why->empty()) *why = "every name for " + first + " is taken";
     return false;
   }
-  std::vector<std::string> kept = ReplaysInFolder();
+  // The oldest beyond the newest 50 go, but never one the hall of fame shows.
+  const std::vector<std::string> hall = HallReplays();
+  std::vector<std::string> kept;
+  for (const std::string& name : ReplaysInFolder())
+    if (std::find(hall.begin(), hall.end(), name) == hall.end()) kept.push_back(name);
   for (size_t i = 0; i + KeptReplays < kept.size(); i++) unlink((folder + "/" + kept[i]).c_str());
   TitleOffers.Replay = true;
   return true;
@@ -274,7 +340,15 @@ bool LoadLastReplay(ReplayData& replay, std::string* why) {
     Say(why, "");
     return false;
   }
-  const std::string path = Replays.Folder + "/" + names.back();
+  return LoadReplayNamed(names.back(), replay, why);
+}
+
+bool LoadReplayNamed(const std::string& name, ReplayData& replay, std::string* why) {
+  if (name.empty() || name.find('/') != std::string::npos) {
+    Say(why, "no replay named \"" + name + "\"");
+    return false;
+  }
+  const std::string path = Replays.Folder + "/" + name;
   std::vector<unsigned char> bytes;
   if (ReadRegularFileOrSay(path.c_str(), MaxReplayBytes, false, bytes, why) != FileRead) return false;
   std::string problem;
@@ -295,7 +369,7 @@ void DrawReplayMarks() {
     SetColour(ColourBlue);
     alPushMatrix();
     alTranslatef(19.5f, 14.5f, 20);  // the top right corner, where no screen draws
-    WriteText(TextRight, "Replay");
+    WriteText(TextRight, r.Demo ? "Demo" : "Replay");
     alPopMatrix();
   } else {
     // The verdict in two lines, small enough to fit: "This replay was

@@ -26,11 +26,15 @@ struct ReplayState {
   std::string Verdict;     // what the last playing found, shown on the title a while
   int VerdictLeft;
   std::string Folder;      // where replays go: "replays" beside the game
+  bool Demo;               // the one playing is the title's demo: any key ends it
+  bool HoldTitle;          // a key ended a demo: the title waits until every key is up
+  int IdleFrames;          // on the title with no key down
 };
 extern ReplayState Replays;
 
 constexpr int KeptReplays = 50;
 constexpr int VerdictFrames = 200;
+constexpr int DemoAfterFrames = 3000;  // a minute on the title with no key
 
 // The main loop's calls around the active content's Update. Before it:
 // on the title, R starts playing the last replay (true, with action the
@@ -46,7 +50,7 @@ bool ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned in
 void ReplayNoteResume();   // a pause ended: the next update recorded says so
 bool ReplayPlaying();
 int ReplayUpdatesPerFrame();  // 4 while playing with F held, else 1
-void DrawReplayMarks();       // "Replay" while playing; the verdict on the title after
+void DrawReplayMarks();       // "Replay" ("Demo") while playing; the verdict on the title after
 // The game ends however it ends (quit, close button, signal): the game under
 // way is saved as it stands.
 void FinishRecording();
@@ -56,6 +60,10 @@ void ResetReplays(const char* folder);
 bool LoadLastReplay(ReplayData& replay, std::string* why);
 // Saves a replay in the folder under a name from its date, privately and
 // moved into place, then removes the oldest beyond KeptReplays.
-bool SaveReplay(const ReplayData& replay, std::string* why);
+// The hall of fame's replays are kept whatever their age. name, when given,
+// gets the file's name.
+bool SaveReplay(const ReplayData& replay, std::string* why, std::string* name = nullptr);
+// A replay in the folder by its file name.
+bool LoadReplayNamed(const std::string& name, ReplayData& replay, std::string* why);
 // Starts playing a replay from the title (tests call it too).
 void StartPlayback(const ReplayData& replay);

@@ -19,6 +19,7 @@
 #include "screens/game_log.h"
 #include "screens/game_state.h"
 #include "screens/guide_screen.h"
+#include "screens/hall.h"
 #include "screens/launch_screen.h"
 #include "screens/teaching.h"
 #include "world/background.h"
@@ -43,6 +44,7 @@ void GameTest::SetUp() {
   Bonus = 0;
   Teaching = TeachingState{};
   GameKind = GameKindState{};
+  SetHallAside();  // the game as it is without one; the hall's tests load it
   ResetReplays(GameFolder.File("replays").c_str());
   for (auto& slot : ContentStack) slot = nullptr;
   ContentPointer = -1;

@@ -25,7 +25,9 @@
 #include "screens/game_screen.h"
 #include "screens/game_state.h"
 #include "screens/guide_screen.h"
+#include "screens/hall.h"
 #include "screens/launch_screen.h"
+#include "screens/name_entry_screen.h"
 #include "screens/level_intro_screen.h"
 #include "tests/game_support.h"
 
@@ -434,6 +436,7 @@ TEST_F(Gamepad, SouthChargesAndLaunches) {
 // No single press of a face button, a shoulder or a trigger abandons a game
 // or quits the program; Back, a deliberate press, goes back to the title.
 TEST_F(Gamepad, NoAccidentalPressEndsAGame) {
+  LoadHall("");  // an empty hall of fame, in memory: the game makes it
   VirtualPad& pad = Plug(AllButtons, AllAxes, "a pad");
   IntoAiming();
   for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
@@ -457,7 +460,41 @@ TEST_F(Gamepad, NoAccidentalPressEndsAGame) {
   pad.Button(SDL_CONTROLLER_BUTTON_BACK, false);
   Frame();
   EXPECT_FALSE(GameInProgress());
+  ASSERT_NE(Active<CNameEntryScreen>(), nullptr) << "the hall of fame's name asked above the title, not quit";
+  pad.Button(SDL_CONTROLLER_BUTTON_BACK, true);
+  Frames(20);  // once more: the name as offered, and the title
+  pad.Button(SDL_CONTROLLER_BUTTON_BACK, false);
+  Frame();
   EXPECT_EQ(ContentPointer, 0) << "on the title, not quit";
+  ASSERT_EQ(Hall.Table.size(), 1u);
+  EXPECT_EQ(Hall.Table[0].Name, "PLAYER");
+}
+
+// The hall of fame's name chosen on the pad alone, arcade-style: the D-pad
+// changes and moves, South confirms.
+TEST_F(Gamepad, ANameForTheHallOfFameOnThePad) {
+  LoadHall("");
+  Hall.LastName = "AB";
+  Hall.Pending = true;
+  Hall.Entry = {"", 3, 1, 4, 5, ""};
+  StartTitle();
+  VirtualPad& pad = Plug(AllButtons, AllAxes, "a pad");
+  Frame();
+  ASSERT_NE(Active<CNameEntryScreen>(), nullptr);
+  auto press = [&](SDL_GameControllerButton b) {
+    pad.Button(b, true);
+    Frame();
+    pad.Button(b, false);
+    Frame();
+  };
+  press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);  // from the slot after "AB" to the B
+  press(SDL_CONTROLLER_BUTTON_DPAD_UP);    // C
+  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // "-", the last
+  press(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_NE(Active<CAttractScreen>(), nullptr);
+  ASSERT_EQ(Hall.Table.size(), 1u);
+  EXPECT_EQ(Hall.Table[0].Name, "AC-");
 }
 
 // A short rumble on each impact, where the pad has one; none while muted.

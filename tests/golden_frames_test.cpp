@@ -45,6 +45,9 @@
 #include "screens/practice_screen.h"
 #include "screens/teaching.h"
 #include "tests/game_support.h"
+#include "screens/hall.h"
+#include "screens/hall_screen.h"
+#include "screens/name_entry_screen.h"
 #include "tests/golden.h"
 #include "tests/png_image.h"
 #include "tests/reference_projection.h"
@@ -272,6 +275,32 @@ void TitleWithAReplayAndTheHint() {
   TitleOffers.Replay = false;
 }
 
+// The hall of fame: its page between the title's cycles, with the third
+// game chosen, and the name asked for a game that made it.
+void FillHall() {
+  LoadHall("");
+  const char* names[] = {"ANNA", "BO", "CHRIS-7", "D.E", "EVA", "FINN", "GRETA", "HUGO", "IDA", "JONAS123"};
+  for (int i = 0; i < HallSize; i++)
+    PlaceInHall(Hall.Table, {names[i], 14 - i, (3 * i) % 5, 10 + 2 * i, 1797000000 + 86400LL * i, ""});
+}
+
+void HallPage() {
+  FillHall();
+  CHallScreen page;
+  page.Chosen = 2;
+  page.Draw();
+  SetHallAside();
+}
+
+void NameEntry() {
+  FillHall();
+  Hall.Entry = {"", 9, 2, 14, 1797000000, ""};
+  Hall.LastName = "ANNA";
+  CNameEntryScreen entry;
+  entry.Draw();
+  SetHallAside();
+}
+
 // The overlays the main loop draws over a content's frame.
 void PausedAiming() {
   Aiming();
@@ -332,6 +361,8 @@ const Scene Scenes[] = {
     {"practice-range", 640, 480, 60, PracticeRange},
     {"title-page-400-hint", 640, 480, 400, TitleWithTheHint},
     {"title-page-400-replay-hint", 640, 480, 400, TitleWithAReplayAndTheHint},
+    {"hall-of-fame", 640, 480, 400, HallPage},
+    {"hall-of-fame-name", 640, 480, 400, NameEntry},
     // Beyond 640 x 480 and 1024 x 768: the desktop full screen at 1920 x 1080 (the
     // picture 1440 x 1080 between black bars, lines 2 pixels wide) and a
     // window of 1280 x 960.

@@ -1,0 +1,51 @@
+// The hall of fame: the table as the game holds it, "hall.txt" beside the
+// game, and a finished game's way into it. A game that ends (game over,
+// Escape, the close button) and makes the table waits for its name; the
+// title asks for it. The file is read again and merged under a lock at each
+// save, so two copies ending at once both keep their games; a file that
+// cannot be read, or is not a hall of fame, is left as it is, with a
+// message, and nothing is written over it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/hall_table.h"
+
+struct HallState {
+  bool Kept;             // games are offered to it: off only in tests of the game without it
+  std::vector<HallEntry> Table;
+  std::string Path;      // "hall.txt"; empty: no file (tests, --timedemo)
+  bool Writable;         // the file was missing or read whole: saves may replace it
+  std::string LastName;  // offered first when a name is asked for
+  bool Pending;          // a game made the table and waits for its name
+  HallEntry Entry;       // that game
+  int Watch;             // the entry whose replay the hall's page asked for, else -1
+  bool PageShown;        // the hall's page ran its time since the last key
+};
+extern HallState Hall;
+
+constexpr int HallLockWaitMs = 2000;
+constexpr const char* DefaultHallName = "PLAYER";
+
+// Reads the table from path (problems to stderr); with "" the table is kept
+// in memory only. Either way games are offered to it from now on.
+void LoadHall(const char* path);
+// No hall of fame at all: games go straight back to the title.
+void SetHallAside();
+// The table on disk, best first. False, with why, when the file is there
+// but cannot be read or is not ours; bad lines are skipped, each in problems.
+bool ReadHallFile(const std::string& path, std::vector<HallEntry>& table, std::vector<std::string>& problems,
+                  std::string* why);
+// Adds the game to the file's table, read again under the lock, and to
+// Hall.Table. False, with why, when the file could not be read or written.
+bool SaveToHall(const HallEntry& game, std::string* why);
+
+// A game just ended with its replay saved under replayName (or none): it
+// waits for its name when it makes the table.
+void OfferToHall(int city, int greatShots, int missilesSpent, long long date, const std::string& replayName);
+// The name given: the waiting game saved under it (messages to stderr).
+void NameHallEntry(const std::string& name);
+// The program ends with a game still waiting: saved under the last name.
+void SavePendingHallEntry();
+// The replays the table refers to, which are kept whatever their age.
+std::vector<std::string> HallReplays();

@@ -1,0 +1,59 @@
+#include "screens/hall_screen.h"
+
+#include <allegro.h>
+
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/text.h"
+#include "screens/content_stack.h"
+#include "screens/hall.h"
+
+CHallScreen::CHallScreen()
+    : Chosen(0), FrameCount(0), UpWas(KeyDown(KEY_UP)), DownWas(KeyDown(KEY_DOWN)), SpaceWas(KeyDown(KEY_SPACE)) {}
+
+int CHallScreen::Update() {
+  const bool up = KeyDown(KEY_UP), down = KeyDown(KEY_DOWN), space = KeyDown(KEY_SPACE);
+  const int entries = static_cast<int>(Hall.Table.size());
+  FrameCount++;
+  if (up && !UpWas) {
+    Chosen = (Chosen + entries - 1) % entries;
+    FrameCount = 0;
+  }
+  if (down && !DownWas) {
+    Chosen = (Chosen + 1) % entries;
+    FrameCount = 0;
+  }
+  const bool watch = space && !SpaceWas && Chosen < entries && !Hall.Table[Chosen].Replay.empty();
+  UpWas = up;
+  DownWas = down;
+  SpaceWas = space;
+  if (watch) {
+    Hall.Watch = Chosen;  // the title plays it, as R plays the last game
+    return ContentPop;
+  }
+  if (FrameCount < HallPageFrames && entries > 0) return ContentStay;
+  Hall.PageShown = true;  // the demo may follow
+  return ContentPop;
+}
+
+void CHallScreen::Draw() {
+  alPushMatrix();
+  SetColour(ColourGreen);
+  alTranslatef(0, 11, 26);
+  WriteText(TextCentre, "Hall of fame");
+  alTranslatef(-20, -3, 0);
+  WriteText(TextLeft, "    Name      City  Great  Spent  Date");
+  for (int i = 0; i < static_cast<int>(Hall.Table.size()); i++) {
+    const HallEntry& e = Hall.Table[i];
+    alTranslatef(0, -1.5f, 0);
+    SetColour(i == Chosen ? ColourRed : ColourWhite);
+    WriteText(TextLeft, "%2d  %-8s %5d  %5d  %5d  %.10s", i + 1, e.Name.c_str(), e.City, e.GreatShots,
+              e.MissilesSpent, HallDate(e.Date).c_str());
+  }
+  alPopMatrix();
+  alPushMatrix();
+  SetColour(ColourBlue);
+  alTranslatef(0, -12, 26);
+  WriteText(TextCentre, "Up and Down choose a game, space watches it");
+  alPopMatrix();
+}

@@ -1,0 +1,120 @@
+#include "screens/name_entry_screen.h"
+
+#include <allegro.h>
+
+#include <cstring>
+
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/text.h"
+#include "screens/content_stack.h"
+#include "screens/hall.h"
+
+namespace {
+
+// Typed keys and the character each gives.
+struct TypedKey {
+  int Key;
+  char Character;
+};
+
+std::vector<TypedKey> TypedKeys() {
+  std::vector<TypedKey> keys;
+  for (int i = 0; i < 26; i++) keys.push_back({KEY_A + i, static_cast<char>('A' + i)});
+  for (int i = 0; i < 10; i++) keys.push_back({KEY_0 + i, static_cast<char>('0' + i)});
+  for (int i = 0; i < 10; i++) keys.push_back({KEY_0_PAD + i, static_cast<char>('0' + i)});
+  keys.push_back({KEY_STOP, '.'});
+  keys.push_back({KEY_DEL_PAD, '.'});
+  keys.push_back({KEY_MINUS, '-'});
+  keys.push_back({KEY_MINUS_PAD, '-'});
+  return keys;
+}
+
+// Up steps forward through the characters, Down back; an empty slot steps
+// to the first or the last.
+char Stepped(char c, int step) {
+  const int count = static_cast<int>(strlen(HallNameCharacters));
+  const char* at = c == ' ' ? nullptr : strchr(HallNameCharacters, c);
+  int i = at ? static_cast<int>(at - HallNameCharacters) : (step > 0 ? -1 : count);
+  i = (i + step + count) % count;
+  return HallNameCharacters[i];
+}
+
+}  // namespace
+
+CNameEntryScreen::CNameEntryScreen() : Name(HallNameLength, ' '), Cursor(0), Named(false) {
+  const std::string offered = Hall.LastName.empty() ? DefaultHallName : Hall.LastName;
+  Name.replace(0, offered.size(), offered);
+  Cursor = static_cast<int>(offered.size()) < HallNameLength ? static_cast<int>(offered.size()) : HallNameLength - 1;
+  for (int k = 0; k < KeyCount; k++) Was[k] = KeyDown(k);  // a key held from the game is no press here
+}
+
+bool CNameEntryScreen::Pressed(int k) { return KeyDown(k) && !Was[k]; }
+
+std::string CNameEntryScreen::Chosen() const {
+  std::string name;
+  for (char c : Name)
+    if (c != ' ') name += c;
+  return name;
+}
+
+int CNameEntryScreen::Update() {
+  int action = ContentStay;
+  static const std::vector<TypedKey> typed = TypedKeys();
+  for (const TypedKey& t : typed)
+    if (Pressed(t.Key)) {
+      Name[Cursor] = t.Character;
+      if (Cursor < HallNameLength - 1) Cursor++;
+    }
+  if (Pressed(KEY_BACKSPACE)) {
+    if (Name[Cursor] == ' ' && Cursor > 0) Cursor--;
+    Name[Cursor] = ' ';
+  }
+  if (Pressed(KEY_UP)) Name[Cursor] = Stepped(Name[Cursor], 1);
+  if (Pressed(KEY_DOWN)) Name[Cursor] = Stepped(Name[Cursor], -1);
+  if (Pressed(KEY_LEFT) && Cursor > 0) Cursor--;
+  if (Pressed(KEY_RIGHT) && Cursor < HallNameLength - 1) Cursor++;
+  if (Pressed(KEY_SPACE) && !Chosen().empty()) {
+    NameHallEntry(Chosen());
+    Named = true;
+    action = ContentPop;
+  }
+  for (int k = 0; k < KeyCount; k++) Was[k] = KeyDown(k);
+  return action;
+}
+
+void CNameEntryScreen::Exit() {
+  if (!Named) NameHallEntry(Chosen());  // an empty name becomes the default
+  Named = true;
+}
+
+void CNameEntryScreen::Draw() {
+  alPushMatrix();
+  SetColour(ColourGreen);
+  alTranslatef(0, 8, 14);
+  WriteText(TextCentre, "Hall of fame");
+  SetColour(ColourWhite);
+  alTranslatef(0, -3, 0);
+  WriteText(TextCentre, "City %d", Hall.Entry.City);
+  // The name, one cell a character over a line, the cursor's line red.
+  static const float Underline[] = {2, -0.4f, -0.8f, 0.4f, -0.8f, 0};
+  alTranslatef(-HallNameLength * 0.75f + 0.75f, -4, 0);
+  for (int i = 0; i < HallNameLength; i++) {
+    SetColour(ColourWhite);
+    WriteText(TextCentre, "%c", Name[i]);
+    SetColour(i == Cursor ? ColourRed : ColourBlue);
+    DrawObject2d(Underline);
+    alTranslatef(1.5f, 0, 0);
+  }
+  alPopMatrix();
+  alPushMatrix();
+  SetColour(ColourBlue);
+  alTranslatef(0, -6, 20);
+  WriteText(TextCentre, "Type your name, or Up and Down");
+  alTranslatef(0, -1.5f, 0);
+  WriteText(TextCentre, "change a letter, Left and Right move");
+  SetColour(ColourRed);
+  alTranslatef(0, -3, 0);
+  WriteText(TextCentre, "Press space to confirm");
+  alPopMatrix();
+}

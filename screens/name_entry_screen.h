@@ -1,0 +1,29 @@
+// The name for a game that made the hall of fame, asked above the title
+// once the game is over. Typed on the keyboard (A-Z, 0-9, "." and "-";
+// Backspace takes one back), or arcade-style with the cursor keys or the
+// pad: Up and Down change the letter at the cursor, Left and Right move it.
+// Space confirms, because Enter keeps its display meaning. The last name
+// used is offered first. Escape, as everywhere, goes back to the title: the
+// game is kept under the name as it stands.
+#pragma once
+#include <string>
+
+#include "core/hall_table.h"
+#include "core/keys.h"
+#include "screens/content.h"
+
+class CNameEntryScreen : public CContentBase {
+ public:
+  std::string Name;  // up to 8 characters; a space is a slot not yet chosen
+  int Cursor;        // the slot Up and Down change
+  CNameEntryScreen();
+  int Update() override;
+  void Draw() override;
+  void Exit() override;  // the game kept under the name as it stands
+
+ private:
+  bool Was[KeyCount];  // the keys at the previous Update: each press acts once
+  bool Named;
+  bool Pressed(int k);
+  std::string Chosen() const;  // the name without its empty slots
+};

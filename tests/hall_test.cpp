@@ -1,0 +1,393 @@
+// The hall of fame: how games rank, the file and every way it can be bad,
+// two copies saving at once, the name asked after a game, the title's page
+// and its demo.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/hall_table.h"
+#include "core/random.h"
+#include "screens/attract_screen.h"
+#include "screens/game_log.h"
+#include "screens/game_over_screen.h"
+#include "screens/game_screen.h"
+#include "screens/game_state.h"
+#include "screens/guide_screen.h"
+#include "screens/hall.h"
+#include "screens/hall_screen.h"
+#include "screens/launch_screen.h"
+#include "screens/name_entry_screen.h"
+#include "screens/replay.h"
+#include "tests/game_support.h"
+
+namespace {
+
+HallEntry Game(const char* name, int city, int great, int spent, long long date, const char* replay = "") {
+  return {name, city, great, spent, date, replay};
+}
+
+TEST(HallTable, RankingAndTies) {
+  const struct {
+    const char* what;
+    HallEntry better, worse;
+  } cases[] = {
+      {"the higher city", Game("A", 5, 0, 30, 9), Game("B", 4, 9, 1, 1)},
+      {"then more great shots", Game("A", 5, 3, 30, 9), Game("B", 5, 2, 1, 1)},
+      {"then fewer missiles", Game("A", 5, 3, 10, 9), Game("B", 5, 3, 11, 1)},
+      {"then the earlier date", Game("B", 5, 3, 10, 1), Game("A", 5, 3, 10, 2)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(RanksBefore(c.better, c.worse)) << c.what;
+    EXPECT_FALSE(RanksBefore(c.worse, c.better)) << c.what;
+    std::vector<HallEntry> table = {c.worse};
+    EXPECT_EQ(HallPlace(table, c.better), 0) << c.what;
+    EXPECT_EQ(HallPlace({c.better}, c.worse), 1) << c.what;
+  }
+  // Ten games, and an eleventh below all of them, above one, and the same again.
+  std::vector<HallEntry> table;
+  for (int i = 0; i < 10; i++) PlaceInHall(table, Game("P", 20 - i, 0, 5, 100 + i));
+  EXPECT_EQ(HallPlace(table, Game("Q", 10, 0, 6, 1)), -1) << "below the tenth";
+  EXPECT_EQ(HallPlace(table, Game("Q", 12, 0, 6, 1)), 9) << "after city 12 with fewer missiles, before city 11";
+  PlaceInHall(table, Game("Q", 12, 0, 6, 1));
+  ASSERT_EQ(table.size(), 10u);
+  EXPECT_EQ(table[8].Name, "P");
+  EXPECT_EQ(table[9].Name, "Q");
+  EXPECT_EQ(table[9].City, 12) << "city 11 dropped";
+  PlaceInHall(table, table[0]);
+  EXPECT_EQ(table.size(), 10u);
+  EXPECT_NE(table[1].City, table[0].City) << "the same game is never there twice";
+}
+
+TEST(HallTable, Names) {
+  for (const char* good : {"A", "ANNA", "D.E", "X-1", "12345678"}) EXPECT_TRUE(ValidHallName(good)) << good;
+  for (const char* bad : {"", "anna", "ANNA BO", "123456789", "A\tB", "Ä", "A/B"}) EXPECT_FALSE(ValidHallName(bad)) << bad;
+}
+
+TEST(HallFile, RoundTripAndWhatEditorsDo) {
+  std::vector<HallEntry> table = {Game("ANNA", 7, 3, 12, 1797000000, "2026-12-16-195000.qvr"),
+                                  Game("BO", 2, 0, 4, 1797000100)};
+  const std::string text = HallText(table);
+  EXPECT_EQ(text,
+            "Quarvex hall of fame\t1\n"
+            "ANNA\t7\t3\t12\t2026-12-11T14:40:00Z\t2026-12-16-195000.qvr\n"
+            "BO\t2\t0\t4\t2026-12-11T14:41:40Z\t\n");
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& form : {text, crlf, "\xEF\xBB\xBF" + text, text + "\n\n"}) {
+    std::vector<HallEntry> back;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(ParseHall(form, back, problems));
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].Name, "ANNA");
+    EXPECT_EQ(back[0].Date, 1797000000);
+    EXPECT_EQ(back[0].Replay, "2026-12-16-195000.qvr");
+    EXPECT_EQ(back[1].MissilesSpent, 4);
+  }
+}
+
+// A bad line is skipped and says why; the rest still counts.
+TEST(HallFile, BadLinesAreSkipped) {
+  const std::string good = "ANNA\t7\t3\t12\t2026-12-11T08:53:20Z\t\n";
+  const struct {
+    const char* what;
+    std::string line;
+    const char* problem;
+  } cases[] = {
+      {"garbage", "#!%&/()\n", "not six fields"},
+      {"a long line", std::string(300, 'A') + "\n", "too long"},
+      {"a lower-case name", "anna\t7\t3\t12\t2026-12-11T08:53:20Z\t\n", "not a name"},
+      {"a name too long", "ANNABELLE\t7\t3\t12\t2026-12-11T08:53:20Z\t\n", "not a name"},
+      {"city 0", "BO\t0\t3\t12\t2026-12-11T08:53:20Z\t\n", "not a city"},
+      {"a negative count", "BO\t3\t-3\t12\t2026-12-11T08:53:20Z\t\n", "great shots"},
+      {"a huge count", "BO\t3\t3\t99999999999\t2026-12-11T08:53:20Z\t\n", "missiles"},
+      {"30 February", "BO\t3\t3\t12\t2026-02-30T08:53:20Z\t\n", "not a date"},
+      {"a replay path", "BO\t3\t3\t12\t2026-12-11T08:53:20Z\t../../etc/passwd\n", "not a replay's name"},
+      {"seven fields", "BO\t3\t3\t12\t2026-12-11T08:53:20Z\t\tmore\n", "not six fields"},
+  };
+  for (const auto& c : cases) {
+    std::vector<HallEntry> table;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(ParseHall(std::string(HallHeader) + "\n" + c.line + good, table, problems)) << c.what;
+    ASSERT_EQ(table.size(), 1u) << c.what;
+    EXPECT_EQ(table[0].Name, "ANNA");
+    ASSERT_EQ(problems.size(), 1u) << c.what;
+    EXPECT_EQ(problems[0].find("line 2: "), 0u) << problems[0];
+    EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.what << ": " << problems[0];
+  }
+  // Twelve games: the best ten kept, each one over said.
+  std::string many = std::string(HallHeader) + "\n";
+  for (int i = 0; i < 12; i++) many += "P\t" + std::to_string(i + 1) + "\t0\t1\t2026-12-11T08:53:20Z\t\n";
+  std::vector<HallEntry> table;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(ParseHall(many, table, problems));
+  ASSERT_EQ(table.size(), 10u);
+  EXPECT_EQ(table[0].City, 12);
+  EXPECT_EQ(table[9].City, 3);
+  EXPECT_EQ(problems.size(), 2u);
+  // Not a hall of fame at all.
+  for (const std::string& other : {std::string(""), std::string("Quarvex hall of fame\t2\n") + good, good,
+                                   std::string("\x7f" "ELF\x02\x01", 6)}) {
+    EXPECT_FALSE(ParseHall(other, table, problems));
+    EXPECT_TRUE(table.empty());
+  }
+}
+
+class HallOfFame : public GameTest {
+ protected:
+  TempDir Dir;
+  std::string Path() const { return Dir.File("hall.txt"); }
+  void Save(const HallEntry& game) {
+    std::string why;
+    EXPECT_TRUE(SaveToHall(game, &why)) << why;
+  }
+};
+
+// Files that are not the game's to read or replace: each refused with a
+// message, left as they are, and nothing saved over them.
+TEST_F(HallOfFame, FilesThatAreNotOursAreLeftAsTheyAre) {
+  WriteBytes(Dir.File("target"), {'m', 'i', 'n', 'e'});
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path, const TempDir& dir);
+    const char* message;
+  } cases[] = {
+      {"a folder", [](const std::string& p, const TempDir&) { mkdir(p.c_str(), 0755); }, "is not a regular file"},
+      {"a FIFO", [](const std::string& p, const TempDir&) { mkfifo(p.c_str(), 0644); }, "is not a regular file"},
+      {"a link", [](const std::string& p, const TempDir& d) { symlink(d.File("target").c_str(), p.c_str()); },
+       "is a link"},
+      {"garbage", [](const std::string& p, const TempDir&) { WriteBytes(p, {'G', 'I', 'F', '8', '9', 'a', 0, 1}); },
+       "not a hall of fame"},
+      {"too large", [](const std::string& p, const TempDir&) { WriteBytes(p, std::vector<unsigned char>(100000, 'A')); },
+       "too large"},
+  };
+  for (const auto& c : cases) {
+    c.make(Path(), Dir);
+    struct stat before;
+    ASSERT_EQ(lstat(Path().c_str(), &before), 0) << c.what;
+    testing::internal::CaptureStderr();
+    LoadHall(Path().c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.message), std::string::npos) << c.what << ": " << said;
+    EXPECT_TRUE(Hall.Table.empty()) << c.what;
+    std::string why;
+    EXPECT_FALSE(SaveToHall(Game("ANNA", 3, 0, 2, 5), &why)) << c.what;
+    EXPECT_NE(why.find("left as it is"), std::string::npos) << c.what << ": " << why;
+    struct stat after;
+    ASSERT_EQ(lstat(Path().c_str(), &after), 0) << c.what;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": not replaced";
+    EXPECT_EQ(ReadBytes(Dir.File("target")), (std::vector<unsigned char>{'m', 'i', 'n', 'e'}));
+    if (S_ISDIR(before.st_mode)) rmdir(Path().c_str());
+    else unlink(Path().c_str());
+  }
+  EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{".quarvex-hall.lock", "target"})) << "no temporary file left";
+}
+
+// Two copies that read the table, then save their games at the same moment:
+// each reads again under the lock, so both games are kept.
+TEST_F(HallOfFame, TwoCopiesSavingAtOnceKeepBoth) {
+  LoadHall(Path().c_str());
+  Save(Game("FIRST", 2, 0, 3, 10));
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t children[2];
+  for (int c = 0; c < 2; c++) {
+    children[c] = fork();
+    if (children[c] == 0) {
+      LoadHall(Path().c_str());  // both read the one game there
+      char byte;
+      if (read(go[0], &byte, 1) != 1) _exit(2);
+      std::string why;
+      _exit(SaveToHall(Game(c == 0 ? "LEFT" : "RIGHT", 5 + c, 1, 4, 20 + c), &why) ? 0 : 1);
+    }
+  }
+  usleep(100000);  // both have read before either saves
+  ASSERT_EQ(write(go[1], "gg", 2), 2);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  close(go[0]);
+  close(go[1]);
+  LoadHall(Path().c_str());
+  ASSERT_EQ(Hall.Table.size(), 3u);
+  EXPECT_EQ(Hall.Table[0].Name, "RIGHT");
+  EXPECT_EQ(Hall.Table[1].Name, "LEFT");
+  EXPECT_EQ(Hall.Table[2].Name, "FIRST");
+}
+
+// A game that ends in city 1 with the hall's file there: game over, the
+// name typed over the one offered, confirmed with Space, kept on disk with
+// its replay, which is then never cleared away with the old ones.
+TEST_F(HallOfFame, AGameOverTakesATypedName) {
+  LoadHall(Path().c_str());
+  Hall.LastName = "OLD";
+  SeedRandom(7);
+  StartTitle();
+  Tap(KEY_SPACE);
+  for (int i = 0; i < 2000 && !Active<CLaunchScreen>(); i++) Frame();
+  for (int shot = 0; shot < 3; shot++) {  // three taps of Space: the ground each time
+    Tap(KEY_SPACE);
+    Frame();  // the release launches
+    for (int i = 0; i < 2000 && Active<CGuideScreen>(); i++) Frame();
+  }
+  ASSERT_NE(Active<CGameOverScreen>(), nullptr);
+  EXPECT_FALSE(Hall.Pending && Active<CNameEntryScreen>()) << "not above \"Game Over\"";
+  Tap(KEY_SPACE);  // "Game Over" goes when Space is let go
+  Frame();
+  ASSERT_NE(Active<CAttractScreen>(), nullptr);
+  Frame();
+  CNameEntryScreen* entry = Active<CNameEntryScreen>();
+  ASSERT_NE(entry, nullptr) << "the name asked for on the way back to the title";
+  EXPECT_EQ(entry->Name, "OLD     ") << "the last name offered first";
+  auto type = [&](int k) {  // down for a frame, then up for one, as fingers do
+    Tap(k);
+    Frame();
+  };
+  for (int k : {KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_A, KEY_N, KEY_N, KEY_A, KEY_MINUS, KEY_2}) type(k);
+  EXPECT_EQ(entry->Name, "ANNA-2  ");
+  Tap(KEY_SPACE);
+  ASSERT_NE(Active<CAttractScreen>(), nullptr);
+  LoadHall(Path().c_str());
+  ASSERT_EQ(Hall.Table.size(), 1u);
+  const HallEntry& e = Hall.Table[0];
+  EXPECT_EQ(e.Name, "ANNA-2");
+  EXPECT_EQ(e.City, 1);
+  EXPECT_EQ(e.GreatShots, 0);
+  EXPECT_EQ(e.MissilesSpent, 3);
+  ASSERT_FALSE(e.Replay.empty());
+  // Fifty newer replays: the hall's stays.
+  ReplayData replay;
+  ASSERT_TRUE(LoadReplayNamed(e.Replay, replay, nullptr));
+  for (int i = 0; i < KeptReplays + 2; i++) {
+    replay.Date += 3600;
+    ASSERT_TRUE(SaveReplay(replay, nullptr));
+  }
+  EXPECT_TRUE(LoadReplayNamed(e.Replay, replay, nullptr)) << "the hall's replay is kept";
+}
+
+// Arcade-style: Up and Down step a letter, Left and Right move; a name
+// emptied to nothing cannot be confirmed.
+TEST_F(HallOfFame, ANameChosenArcadeStyle) {
+  LoadHall(Path().c_str());
+  Hall.Pending = true;
+  Hall.Entry = Game("", 4, 1, 6, 99);
+  CNameEntryScreen entry;  // "PLAYER", the cursor after it
+  EXPECT_EQ(entry.Name, "PLAYER  ");
+  EXPECT_EQ(entry.Cursor, 6);
+  auto tap = [&](int k) {
+    Press(k);
+    entry.Update();
+    Release(k);
+    entry.Update();
+  };
+  for (int i = 0; i < 7; i++) tap(KEY_BACKSPACE);
+  EXPECT_EQ(entry.Name, "        ");
+  tap(KEY_SPACE);
+  EXPECT_TRUE(Hall.Pending) << "no empty name";
+  tap(KEY_UP);    // A
+  tap(KEY_UP);    // B
+  tap(KEY_RIGHT);
+  tap(KEY_DOWN);  // "-", the last
+  tap(KEY_DOWN);  // "."
+  tap(KEY_RIGHT);
+  tap(KEY_DOWN);
+  tap(KEY_UP);    // A again after "-": it wraps
+  tap(KEY_UP);    // B
+  tap(KEY_LEFT);
+  tap(KEY_LEFT);
+  tap(KEY_LEFT);  // stays at the first
+  tap(KEY_UP);    // C
+  EXPECT_EQ(entry.Name, "C.B     ");
+  Press(KEY_SPACE);
+  EXPECT_EQ(entry.Update(), ContentPop);
+  EXPECT_FALSE(Hall.Pending);
+  ASSERT_EQ(Hall.Table.size(), 1u);
+  EXPECT_EQ(Hall.Table[0].Name, "C.B");
+  EXPECT_EQ(Hall.LastName, "C.B");
+}
+
+// The title's page shows only when the table has a game, after a whole
+// cycle; Space on it plays the chosen game's replay. With an empty table
+// the cycle restarts as ever.
+TEST_F(HallOfFame, TheTitlesPageAndItsReplay) {
+  LoadHall("");
+  StartTitle();
+  Frames(3791);
+  ASSERT_NE(Active<CAttractScreen>(), nullptr);
+  EXPECT_EQ(Active<CAttractScreen>()->FrameCount, 0) << "an empty table: the cycle restarts";
+
+  // A game played and kept, then a whole cycle of the title.
+  Hall.LastName = "ANNA";
+  SeedRandom(11);
+  Tap(KEY_SPACE);
+  Frames(3);
+  Tap(KEY_ESC);
+  Frame();
+  ASSERT_NE(Active<CNameEntryScreen>(), nullptr);
+  Tap(KEY_SPACE);
+  ASSERT_EQ(Hall.Table.size(), 1u);
+  ASSERT_NE(Active<CAttractScreen>(), nullptr);
+  Frames(3791);
+  CHallScreen* page = Active<CHallScreen>();
+  ASSERT_NE(page, nullptr) << "the page after the cycle";
+  Frames(HallPageFrames - 10);
+  ASSERT_EQ(Active<CHallScreen>(), page);
+  Tap(KEY_DOWN);  // the only game: still it
+  Frames(HallPageFrames - 5);
+  ASSERT_EQ(Active<CHallScreen>(), page) << "a key keeps the page up";
+  Tap(KEY_SPACE);
+  Frame();
+  EXPECT_TRUE(ReplayPlaying()) << "its replay";
+  EXPECT_NE(Active<CGameScreen>(), nullptr);
+}
+
+// A minute with no key, once the title's cycle and the table have shown:
+// the best game plays as a demo, marked so; any key ends it, starts
+// nothing, and the record and table stay.
+TEST_F(HallOfFame, AnIdleTitlePlaysTheBestGame) {
+  LoadHall("");
+  StartTitle();
+  Frames(DemoAfterFrames + 5);
+  EXPECT_FALSE(ReplayPlaying()) << "no demo without a table";
+  Hall.LastName = "ANNA";
+  SeedRandom(3);
+  Tap(KEY_SPACE);
+  Frames(3);
+  Tap(KEY_ESC);
+  Frame();
+  Tap(KEY_SPACE);  // the name as offered
+  ASSERT_EQ(Hall.Table.size(), 1u);
+  const int highRound = HighRound;
+  Frames(DemoAfterFrames - 10);
+  Tap(KEY_Q);  // a key that does nothing on the title puts the demo off
+  int idle = 0;
+  bool pageSeen = false;
+  for (; idle < 20000 && !ReplayPlaying(); idle++) {
+    Frame();
+    pageSeen |= Active<CHallScreen>() != nullptr;
+  }
+  ASSERT_TRUE(ReplayPlaying()) << "a demo in the end";
+  EXPECT_TRUE(pageSeen) << "the title's cycle and the table first";
+  EXPECT_GE(idle, DemoAfterFrames) << "a minute at least without a key";
+  EXPECT_TRUE(Replays.Demo);
+  Frames(3);
+  Press(KEY_SPACE);
+  Frames(5);
+  EXPECT_FALSE(ReplayPlaying()) << "any key ends it";
+  EXPECT_NE(Active<CAttractScreen>(), nullptr) << "and that Space starts no game";
+  Release(KEY_SPACE);
+  Frames(2);
+  EXPECT_NE(Active<CAttractScreen>(), nullptr);
+  EXPECT_EQ(HighRound, highRound);
+  EXPECT_EQ(Hall.Table.size(), 1u);
+  EXPECT_FALSE(Hall.Pending) << "a demo makes no entry";
+}
+
+}  // namespace

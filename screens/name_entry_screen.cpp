@@ -42,7 +42,7 @@ char Stepped(char c, int step) {
 
 }  // namespace
 
-CNameEntryScreen::CNameEntryScreen() : Name(HallNameLength, ' '), Cursor(0), Named(false) {
+CNameEntryScreen::CNameEntryScreen() : Name(HallNameLength, ' '), Cursor(0), Named(false), SpaceDown(false) {
   const std::string offered = Hall.LastName.empty() ? DefaultHallName : Hall.LastName;
   Name.replace(0, offered.size(), offered);
   Cursor = static_cast<int>(offered.size()) < HallNameLength ? static_cast<int>(offered.size()) : HallNameLength - 1;
@@ -74,11 +74,15 @@ int CNameEntryScreen::Update() {
   if (Pressed(KEY_DOWN)) Name[Cursor] = Stepped(Name[Cursor], -1);
   if (Pressed(KEY_LEFT) && Cursor > 0) Cursor--;
   if (Pressed(KEY_RIGHT) && Cursor < HallNameLength - 1) Cursor++;
-  if (Pressed(KEY_SPACE) && !Chosen().empty()) {
+  // Confirmed when Space is let go, as "Game Over" goes: a Space still down
+  // on the title would start a game.
+  if (Pressed(KEY_SPACE)) SpaceDown = true;
+  if (SpaceDown && !KeyDown(KEY_SPACE) && !Chosen().empty()) {
     NameHallEntry(Chosen());
     Named = true;
     action = ContentPop;
   }
+  if (!KeyDown(KEY_SPACE)) SpaceDown = false;
   for (int k = 0; k < KeyCount; k++) Was[k] = KeyDown(k);
   return action;
 }

@@ -2,7 +2,7 @@
 // once the game is over. Typed on the keyboard (A-Z, 0-9, "." and "-";
 // Backspace takes one back), or arcade-style with the cursor keys or the
 // pad: Up and Down change the letter at the cursor, Left and Right move it.
-// Space confirms, because Enter keeps its display meaning. The last name
+// Space confirms when it is let go, because Enter keeps its display meaning. The last name
 // used is offered first. Escape, as everywhere, goes back to the title: the
 // game is kept under the name as it stands.
 #pragma once
@@ -24,6 +24,7 @@ class CNameEntryScreen : public CContentBase {
  private:
   bool Was[KeyCount];  // the keys at the previous Update: each press acts once
   bool Named;
+  bool SpaceDown;  // pressed here and not yet let go
   bool Pressed(int k);
   std::string Chosen() const;  // the name without its empty slots
 };

@@ -253,6 +253,8 @@ TEST_F(HallOfFame, AGameOverTakesATypedName) {
   for (int k : {KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_A, KEY_N, KEY_N, KEY_A, KEY_MINUS, KEY_2}) type(k);
   EXPECT_EQ(entry->Name, "ANNA-2  ");
   Tap(KEY_SPACE);
+  ASSERT_EQ(Active<CNameEntryScreen>(), entry) << "until Space is let go";
+  Frame();
   ASSERT_NE(Active<CAttractScreen>(), nullptr);
   LoadHall(Path().c_str());
   ASSERT_EQ(Hall.Table.size(), 1u);
@@ -306,6 +308,8 @@ TEST_F(HallOfFame, ANameChosenArcadeStyle) {
   tap(KEY_UP);    // C
   EXPECT_EQ(entry.Name, "C.B     ");
   Press(KEY_SPACE);
+  EXPECT_EQ(entry.Update(), ContentStay) << "not while Space is down";
+  Release(KEY_SPACE);
   EXPECT_EQ(entry.Update(), ContentPop);
   EXPECT_FALSE(Hall.Pending);
   ASSERT_EQ(Hall.Table.size(), 1u);
@@ -332,6 +336,7 @@ TEST_F(HallOfFame, TheTitlesPageAndItsReplay) {
   Frame();
   ASSERT_NE(Active<CNameEntryScreen>(), nullptr);
   Tap(KEY_SPACE);
+  Frame();  // confirmed as it is let go
   ASSERT_EQ(Hall.Table.size(), 1u);
   ASSERT_NE(Active<CAttractScreen>(), nullptr);
   Frames(3791);
@@ -362,7 +367,8 @@ TEST_F(HallOfFame, AnIdleTitlePlaysTheBestGame) {
   Frames(3);
   Tap(KEY_ESC);
   Frame();
-  Tap(KEY_SPACE);  // the name as offered
+  Tap(KEY_SPACE);  // the name as offered, confirmed as Space is let go
+  Frame();
   ASSERT_EQ(Hall.Table.size(), 1u);
   const int highRound = HighRound;
   Frames(DemoAfterFrames - 10);

@@ -94,10 +94,19 @@ w.send_event(event, event_mask=X.NoEventMask)
 d.flush()
 """
 
+# Ten games of city 99: no game a test plays makes this table.
+FULL_HALL = "Quarvex hall of fame\t1\n" + "".join(
+    "BEST%d\t99\t9\t1\t2026-01-%02dT12:00:00Z\t\n" % (i, i + 1) for i in range(10))
+
+
 class Game:
     """The game in a fresh copy of the output folder."""
 
-    def __init__(self, out_dir, state=None, sound=True, display=None, keep=False, user=None):
+    def __init__(self, out_dir, state=None, sound=True, display=None, keep=False, user=None, hall=FULL_HALL):
+        """hall: the text of hall.txt, or None for none. By default it is full
+        of better games than any a test plays, so that a game ends as it
+        always has, straight back to the title; the hall's own cases start
+        with an empty one."""
         self.dir = tempfile.mkdtemp(prefix="quarvex-e2e-")
         shutil.copy2(os.path.join(out_dir, "quarvex"), self.dir)
         if sound and os.path.isdir(os.path.join(out_dir, "sound")):
@@ -105,6 +114,9 @@ class Game:
         if state is not None:
             with open(self.state_path, "wb") as f:
                 f.write(bytes(state))
+        if hall is not None:
+            with open(os.path.join(self.dir, "hall.txt"), "w") as f:
+                f.write(hall)
         self.display = display
         self.keep = keep
         self.user = user  # a uid to run as (root can run the game as somebody else)

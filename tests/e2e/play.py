@@ -214,13 +214,14 @@ def practice_leaves_the_record(out_dir, display):
         quit_cleanly(game)
         check(game.read_state() == state, "state.dat changed: %s" % game.read_state().hex())
         # Nothing new beside the game but the settings (the title's hint,
-        # done with now that the range has been opened) and the record's lock.
+        # done with now that the range has been opened) and the record's lock:
+        # with an empty hall of fame, practice makes no entry in it.
         left = {f for f in os.listdir(game.dir) if not f.startswith("shot")} - {
             "quarvex", "sound", "state.dat", "stderr.txt", ".quarvex-state.lock"}
         check(left == {"quarvex.cfg"}, "files beside the game: %s" % sorted(left))
         with open(os.path.join(game.dir, "quarvex.cfg")) as f:
             check("practice_hint = 2" in f.read(), "the hint is done with")
-    with_game(out_dir, display, body, state=state)
+    with_game(out_dir, display, body, state=state, hall=None)
 
 
 @with_xvfb
@@ -290,7 +291,59 @@ def replay_from_the_command_line(out_dir, display):
     with_game(out_dir, display, body, state=state)
 
 
+@with_xvfb
+def a_game_in_the_hall_of_fame(out_dir, display):
+    """With an empty hall of fame, three missiles lost in city 1 make it:
+    after "Game Over" the name is asked, typed and confirmed with Space;
+    hall.txt holds it with its replay, --hall prints it, and R plays that
+    replay through to the same game over."""
+    def body(game):
+        game.start()
+        picture_until(game, lambda p: p.lit() > 0, 3, "the title")
+        game.press("space")
+        picture_until(game, lambda p: p.count(BLUE) > 50, 6, "the fly-over")
+        game.press("space")
+        picture_until(game, aiming, 3, "the aiming screen")
+        for shot in range(3):
+            game.press("space", 0.06)
+            wait_for(lambda: not aiming(game.window_picture()), 3, "the flight of shot %d" % (shot + 1), 0.01)
+            if shot < 2:
+                picture_until(game, aiming, 5, "aiming after shot %d" % (shot + 1))
+        picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
+                      p.count(GREEN, 200, 330, 440, 479) > 20, 8, "\"Game Over\"")
+        game.press("space")
+        # "Hall of fame" in green at the top, the name's lines in blue.
+        picture_until(game, lambda p: p.count(GREEN, 150, 30, 490, 80) > 50 and p.count(RED, 100, 380, 540, 430) > 50,
+                      3, "the hall of fame's name asked for")
+        for key in ["BackSpace"] * 7 + ["e", "2", "e"]:
+            game.press(key)
+        game.press("space")
+        picture_until(game, lambda p: p.count(RED) == 0 and p.count(GREEN) == 0 and p.count(WHITE) > 0, 3,
+                      "the title after the name")
+        quit_cleanly(game)
+        with open(os.path.join(game.dir, "hall.txt")) as f:
+            lines = f.read().splitlines()
+        check(lines[0] == "Quarvex hall of fame\t1" and len(lines) == 2, "hall.txt: %s" % lines)
+        fields = lines[1].split("\t")
+        check(fields[:4] == ["E2E", "1", "0", "3"] and fields[5].endswith(".qvr"), "the entry: %s" % fields)
+        check(os.path.exists(os.path.join(game.dir, "replays", fields[5])), "its replay is there")
+        listing = subprocess.run(["./quarvex", "--hall"], cwd=game.dir, capture_output=True, text=True, timeout=20)
+        check(listing.returncode == 0 and "E2E" in listing.stdout and fields[5] in listing.stdout,
+              "--hall: %s %s" % (listing.stdout, listing.stderr))
+        game.start()
+        picture_until(game, lambda p: p.lit() > 0, 3, "the title again")
+        game.press("r")
+        picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
+                      p.count(GREEN, 200, 330, 440, 479) > 20, 40, "its game over, played again")
+        check("departs" not in game.stderr_text(), "the replay departed: %s" % game.stderr_text())
+        game.press("space")
+        picture_until(game, lambda p: p.count(RED) == 0 and p.count(GREEN) == 0 and p.count(WHITE) > 0, 5,
+                      "the title, with no name asked for a game played again")
+        quit_cleanly(game)
+    with_game(out_dir, display, body, hall=None)
+
+
 if __name__ == "__main__":
     sys.exit(main([title_shows_the_record, controls_and_back, a_whole_short_game, display_keys,
                   close_button, no_sound_folder, practice_leaves_the_record, a_game_and_its_replay,
-                  replay_from_the_command_line]))
+                  replay_from_the_command_line, a_game_in_the_hall_of_fame]))

@@ -18,7 +18,7 @@
 #include "screens/attract_screen.h"
 #include "screens/content_stack.h"
 #include "screens/hall.h"
-#include "screens/replay.h"
+#include "program/replay.h"
 #include "world/background.h"
 #include "world/buildings.h"
 

@@ -13,7 +13,7 @@
 #include "program/display.h"
 #include "program/input.h"
 #include "program/pause.h"
-#include "screens/replay.h"
+#include "program/replay.h"
 #include "render/screenshot.h"
 #include "render/target.h"
 #include "screens/content_stack.h"

@@ -9,7 +9,7 @@
 #include "platform/sound.h"
 #include "platform/x_server.h"
 #include "program/display_mode.h"
-#include "screens/replay.h"
+#include "program/replay.h"
 #include "render/screenshot.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"

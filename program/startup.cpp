@@ -25,7 +25,7 @@
 #include "program/options.h"
 #include "program/pause.h"
 #include "program/record_file.h"
-#include "screens/replay.h"
+#include "program/replay.h"
 #include "render/screenshot.h"
 #include "program/settings.h"
 #include "render/colour.h"

@@ -12,7 +12,7 @@
 #include "platform/sound.h"
 #include "program/display.h"
 #include "program/main_loop.h"
-#include "screens/replay.h"
+#include "program/replay.h"
 #include "render/screenshot.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"

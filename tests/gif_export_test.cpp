@@ -8,7 +8,7 @@
 
 #include "core/pixel_rows.h"
 #include "platform/gif_file.h"
-#include "program/export_gif.h"
+#include "render/gif_frames.h"
 #include "render/colour.h"
 #include "tests/test_support.h"
 

@@ -21,7 +21,7 @@
 #include "screens/hall_screen.h"
 #include "screens/launch_screen.h"
 #include "screens/name_entry_screen.h"
-#include "screens/replay.h"
+#include "program/replay.h"
 #include "tests/game_support.h"
 
 namespace {
@@ -158,7 +158,7 @@ TEST_F(HallOfFame, FilesThatAreNotOursAreLeftAsTheyAre) {
   } cases[] = {
       {"a folder", [](const std::string& p, const TempDir&) { mkdir(p.c_str(), 0755); }, "is not a regular file"},
       {"a FIFO", [](const std::string& p, const TempDir&) { mkfifo(p.c_str(), 0644); }, "is not a regular file"},
-      {"a link", [](const std::string& p, const TempDir& d) { symlink(d.File("target").c_str(), p.c_str()); },
+      {"a link", [](const std::string& p, const TempDir& d) { if (symlink(d.File("target").c_str(), p.c_str()) != 0) perror("symlink"); },
        "is a link"},
       {"garbage", [](const std::string& p, const TempDir&) { WriteBytes(p, {'G', 'I', 'F', '8', '9', 'a', 0, 1}); },
        "not a hall of fame"},

@@ -17,7 +17,7 @@
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
 #include "screens/penalty_screen.h"
-#include "screens/replay.h"
+#include "program/replay.h"
 #include "tests/game_support.h"
 #include "tests/golden.h"
 

@@ -12,7 +12,7 @@
 #include "core/frame_counter.h"
 #include "core/keys.h"
 #include "core/random.h"
-#include "screens/replay.h"
+#include "program/replay.h"
 #include "core/replay_file.h"
 #include "screens/attract_screen.h"
 #include "screens/game_log.h"

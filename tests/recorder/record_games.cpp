@@ -19,7 +19,7 @@
 #include "screens/launch_screen.h"
 #include "screens/level_intro_screen.h"
 #include "screens/penalty_screen.h"
-#include "screens/replay.h"
+#include "program/replay.h"
 #include "screens/teaching.h"
 #include "tests/game_support.h"
 

@@ -1,4 +1,4 @@
-#include "screens/replay.h"
+#include "program/replay.h"
 
 #include <allegro.h>
 #include <dirent.h>

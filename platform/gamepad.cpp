@@ -63,6 +63,7 @@ bool Read(SDL_GameController* pad, bool held[PadInputCount]) {
       button(SDL_CONTROLLER_BUTTON_START),
       button(SDL_CONTROLLER_BUTTON_Y),
       button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+      button(SDL_CONTROLLER_BUTTON_X),
   };
   bool any = false;
   for (int i = 0; i < PadInputCount; i++) {
@@ -172,7 +173,10 @@ void ForgetPadUse() {
   for (OpenPad& open : Gamepad.Pads) open.Used = false;
 }
 
+static bool RumbleOn = true;
+void SetRumble(bool on) { RumbleOn = on; }
+
 void RumbleOnImpact() {
-  if (SoundMuted()) return;
+  if (SoundMuted() || !RumbleOn) return;
   for (const OpenPad& open : Gamepad.Pads) SDL_GameControllerRumble(open.Pad, 0xC000, 0xFFFF, 180);
 }

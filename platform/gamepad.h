@@ -7,10 +7,12 @@
 #pragma once
 
 // The inputs a report carries: the left stick (with a dead zone) and the
-// D-pad as four directions, four face and centre buttons, and the right
+// D-pad as four directions, five face and centre buttons, and the right
 // shoulder. The other buttons, the right stick and the triggers are not
 // reported.
-enum PadInput { PadLeft, PadRight, PadUp, PadDown, PadSouth, PadBack, PadStart, PadNorth, PadRightShoulder, PadInputCount };
+enum PadInput {
+  PadLeft, PadRight, PadUp, PadDown, PadSouth, PadBack, PadStart, PadNorth, PadRightShoulder, PadWest, PadInputCount
+};
 
 struct PadReport {
   bool Held[PadInputCount];  // held on any pad
@@ -28,6 +30,7 @@ void ForgetPadUse();
 // A short rumble on an impact, on every pad that has one; silent while the
 // sound is muted.
 void RumbleOnImpact();
+void SetRumble(bool on);  // off: impacts never rumble
 
 bool GamepadStarted();  // SDL's game controllers are available
 int GamepadsOpen();     // pads in use now

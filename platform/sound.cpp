@@ -120,6 +120,8 @@ void SetSoundMuted(bool muted) {
 
 bool SoundMuted() { return Muted; }
 
+void SetSoundVolume(int volume) { set_volume(volume < 0 ? 0 : volume > 255 ? 255 : volume, -1); }
+
 void TriggerSoundEvent(int event) {
   SoundEventCount[event]++;
   if (Sounds[event] && !Muted) Samples.Play(Sounds[event]);

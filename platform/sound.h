@@ -47,5 +47,7 @@ void TriggerSoundEvent(int event); // plays once if loaded
 void HaltSound();                  // stops every loaded sample
 // Muted: nothing plays, and muting stops what is playing. Not saved.
 void SetSoundMuted(bool muted);
+// The library's digital volume, 0 (silent) to 255 (full, as at start-up).
+void SetSoundVolume(int volume);
 bool SoundMuted();
 void ShutdownSound();              // stops and frees the samples; the driver stays

@@ -14,6 +14,10 @@ struct Settings {
   int WindowStep;    // 0 .. WindowSteps - 1
   bool Assists;
   int PracticeHint;  // 0 .. 2, as Teaching.Hint
+  // The options screen's, as Choices; usual unless said.
+  int Volume = 10;  // 0 .. 10
+  bool InvertPitch = false;
+  bool Rumble = true;
 };
 
 struct DisplayModeState {

@@ -2,16 +2,20 @@
 
 #include <allegro.h>
 
+#include <utility>
+
 #include "core/keys.h"
 #include "platform/gamepad.h"
 #include "program/pause.h"
+#include "screens/choices.h"
 #include "screens/game_state.h"
 
 static_assert(KeyCount == KEY_MAX, "the game's view holds the library's whole key array");
 
-// The right shoulder is F: it runs a replay fast, and does nothing else.
-static const int KeyOfPad[PadInputCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP,  KEY_DOWN, KEY_SPACE,
-                                            KEY_ESC,  KEY_P,     KEY_K,   KEY_F};
+// The right shoulder is F: it runs a replay fast, and does nothing else;
+// West is O, the options on the title.
+static const int KeyOfPad[PadInputCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE,
+                                            KEY_ESC,  KEY_P,     KEY_K,  KEY_F,    KEY_O};
 
 void ReadInput() {
   // Only a pad that played in this game pauses it when it goes: an idle
@@ -21,5 +25,8 @@ void ReadInput() {
   for (int k = 0; k < KeyCount; k++) Keys.Down[k] = key[k];
   for (int p = 0; p < PadInputCount; p++)
     if (pads.Held[p]) Keys.Down[KeyOfPad[p]] = 1;
+  // Up raises the nose when the player chose so: in a game, where only the
+  // aim and the flight read these keys, and before a replay takes them down.
+  if (Choices.InvertPitch && GameInProgress()) std::swap(Keys.Down[KEY_UP], Keys.Down[KEY_DOWN]);
   if (pads.PulledUsed > 0) OnPadPulled();
 }

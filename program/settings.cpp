@@ -26,6 +26,27 @@ static const char* const AssistsKey = "assists";
 static const char* const HintKey = "practice_hint";
 static const size_t MaxSettingsBytes = 64 * 1024;
 
+// The options screen's settings: each in its own section, each read on its
+// own, a bad value costing only itself.
+struct OptionKey {
+  const char* Section;
+  const char* Key;
+  int Lowest, Highest;
+  int Settings::*Number;
+  bool Settings::*Flag;
+};
+static const OptionKey OptionKeys[] = {
+    {"sound", "volume", 0, 10, &Settings::Volume, nullptr},
+    {"controls", "invert_pitch", 0, 1, nullptr, &Settings::InvertPitch},
+    {"pad", "rumble", 0, 1, nullptr, &Settings::Rumble},
+};
+
+static int OptionValue(const Settings& s, const OptionKey& k) { return k.Number ? s.*k.Number : (s.*k.Flag ? 1 : 0); }
+static void SetOption(Settings& s, const OptionKey& k, int value) {
+  if (k.Number) s.*k.Number = value;
+  else s.*k.Flag = value != 0;
+}
+
 // A whole decimal number from lowest to highest, or false.
 static bool WholeNumber(const char* text, int lowest, int highest, int& value) {
   if (!text || !*text) return false;
@@ -40,7 +61,7 @@ static bool WholeNumber(const char* text, int lowest, int highest, int& value) {
 // What the text of the file at path says; false, with why, when it is not
 // text this game understands.
 static bool ParseSettings(const char* path, const std::vector<unsigned char>& bytes, Settings& settings,
-                          std::string* why) {
+                          std::string* why, std::string* notes = nullptr) {
   settings = UsualSettings;
   std::vector<std::string> lines = ConfigLines(std::string(bytes.begin(), bytes.end()));
   std::string plain;
@@ -64,44 +85,73 @@ static bool ParseSettings(const char* path, const std::vector<unsigned char>& by
   auto shown = [](const char* key, const char* value) { return std::string(key) + " = " + (value ? value : "(none)"); };
   std::string all = shown(DesktopKey, desktop) + ", " + shown(WindowKey, window) + ", " + shown(AssistsKey, assists) +
                     ", " + shown(HintKey, hint);
+  Settings options = UsualSettings;
+  for (const OptionKey& k : OptionKeys) {
+    const char* text = get_config_string(k.Section, k.Key, nullptr);
+    int value = 0;
+    if (text && !WholeNumber(text, k.Lowest, k.Highest, value)) {
+      if (notes)
+        *notes += std::string(notes->empty() ? "" : "; ") + path + ": " + k.Key + " = " + text + " is not " +
+                  std::to_string(k.Lowest) + " to " + std::to_string(k.Highest) + ", so " +
+                  std::to_string(OptionValue(UsualSettings, k)) + " is used";
+      continue;
+    }
+    if (text) SetOption(options, k, value);
+  }
   pop_config_state();
   if (!ok) {
     Say(why, std::string(path) + " holds settings this game does not know (" + all + ")");
     return false;
   }
-  settings = {desktopValue != 0, windowValue, assistsValue != 0, hintValue};
+  settings = options;
+  settings.DesktopFullScreen = desktopValue != 0;
+  settings.WindowStep = windowValue;
+  settings.Assists = assistsValue != 0;
+  settings.PracticeHint = hintValue;
   return true;
 }
 
-bool ReadSettings(const char* path, Settings& settings, std::string* why) {
+bool ReadSettings(const char* path, Settings& settings, std::string* why, std::string* notes) {
   settings = UsualSettings;
   std::vector<unsigned char> bytes;
   switch (ReadRegularFileOrSay(path, MaxSettingsBytes, false, bytes, why)) {
     case FileMissing:
       return true;
     case FileRead:
-      return ParseSettings(path, bytes, settings, why);
+      return ParseSettings(path, bytes, settings, why, notes);
     default:
       return false;
   }
 }
 
+// Whether the text has the section already.
+static bool HasSection(const std::string& text, const std::string& section) {
+  const std::string header = "[" + section + "]";
+  for (const std::string& line : ConfigLines(text)) {
+    size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line.compare(first, header.size(), header) == 0) return true;
+  }
+  return false;
+}
+
 std::string SettingsText(const std::string& text, const Settings& settings) {
   std::string edited = SetConfigValues(text, Section, {{DesktopKey, settings.DesktopFullScreen ? "1" : "0"},
                                                        {WindowKey, std::to_string(settings.WindowStep)}});
-  bool gameSection = settings.Assists != UsualSettings.Assists || settings.PracticeHint != UsualSettings.PracticeHint;
-  for (const std::string& line : ConfigLines(text)) {
-    size_t first = line.find_first_not_of(" \t");
-    gameSection = gameSection || (first != std::string::npos && line.compare(first, 6, "[game]") == 0);
-  }
-  if (!gameSection) return edited;
-  return SetConfigValues(edited, GameSection,
-                         {{AssistsKey, settings.Assists ? "1" : "0"}, {HintKey, std::to_string(settings.PracticeHint)}});
+  // Each further section only once it says something, or is there already.
+  if (settings.Assists != UsualSettings.Assists || settings.PracticeHint != UsualSettings.PracticeHint ||
+      HasSection(text, GameSection))
+    edited = SetConfigValues(edited, GameSection,
+                             {{AssistsKey, settings.Assists ? "1" : "0"}, {HintKey, std::to_string(settings.PracticeHint)}});
+  for (const OptionKey& k : OptionKeys)
+    if (OptionValue(settings, k) != OptionValue(UsualSettings, k) || HasSection(text, k.Section))
+      edited = SetConfigValues(edited, k.Section, {{k.Key, std::to_string(OptionValue(settings, k))}});
+  return edited;
 }
 
 static bool SameSettings(const Settings& a, const Settings& b) {
   return a.DesktopFullScreen == b.DesktopFullScreen && a.WindowStep == b.WindowStep && a.Assists == b.Assists &&
-         a.PracticeHint == b.PracticeHint;
+         a.PracticeHint == b.PracticeHint && a.Volume == b.Volume && a.InvertPitch == b.InvertPitch &&
+         a.Rumble == b.Rumble;
 }
 
 bool SaveSettings(const char* path, const Settings& settings, std::string* why) {

@@ -13,11 +13,13 @@
 
 #include "program/display_mode.h"
 
-constexpr Settings UsualSettings = {false, 0, false, 0};
+constexpr Settings UsualSettings = {false, 0, false, 0, 10, false, true};
 
 // What the file says: UsualSettings when it is missing, and also, returning
-// false with the reason in why, when it is there but cannot be used.
-bool ReadSettings(const char* path, Settings& settings, std::string* why = nullptr);
+// false with the reason in why, when it is there but cannot be used. A bad
+// value of the options screen's own (volume, invert_pitch, rumble) is only
+// that one setting lost: its usual value is used, and said in notes.
+bool ReadSettings(const char* path, Settings& settings, std::string* why = nullptr, std::string* notes = nullptr);
 
 // Saves settings when they differ from what the file says now (or from the
 // usual ones, with no file): through a private file moved into place, over

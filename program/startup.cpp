@@ -31,6 +31,7 @@
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "screens/attract_screen.h"
+#include "screens/choices.h"
 #include "screens/hall.h"
 #include "screens/content_stack.h"
 #include "screens/game_state.h"
@@ -74,8 +75,21 @@ static std::atomic<int> PublishedFlags{0};  // bits: 0 full screen, 1 high resol
 static std::atomic<int> PublishedWindowStep{0};
 static std::atomic<int> PublishedHint{0};
 static std::atomic<int> PublishedRecord{1};
+static std::atomic<int> PublishedChoices{UsualChoices.Volume | 64};  // bits: 0-5 volume, 6 rumble, 7 invert pitch
+
+// What the player chose now, as the file keeps it.
+static Settings ChosenSettings() {
+  Settings chosen = DisplayMode.Chosen;
+  chosen.Assists = Teaching.Assists;
+  chosen.PracticeHint = Teaching.Hint;
+  chosen.Volume = Choices.Volume;
+  chosen.InvertPitch = Choices.InvertPitch;
+  chosen.Rumble = Choices.Rumble;
+  return chosen;
+}
 
 static void PublishSaveState() {
+  PublishedChoices.store(Choices.Volume | (Choices.Rumble ? 64 : 0) | (Choices.InvertPitch ? 128 : 0));
   PublishedFlags.store((DisplayMode.FullScreen ? 1 : 0) | (DisplayMode.HighResolution ? 2 : 0) |
                        (DisplayMode.Chosen.DesktopFullScreen ? 4 : 0) | (Teaching.Assists ? 8 : 0));
   PublishedWindowStep.store(DisplayMode.Chosen.WindowStep);
@@ -84,15 +98,22 @@ static void PublishSaveState() {
 }
 
 static void SaveOnDisplayLoss() {
-  int flags = PublishedFlags.load();
+  int flags = PublishedFlags.load(), choices = PublishedChoices.load();
   SaveAll({(flags & 1) != 0, (flags & 2) != 0, PublishedRecord.load()},
-          {(flags & 4) != 0, PublishedWindowStep.load(), (flags & 8) != 0, PublishedHint.load()});
+          {(flags & 4) != 0, PublishedWindowStep.load(), (flags & 8) != 0, PublishedHint.load(), choices & 63,
+           (choices & 128) != 0, (choices & 64) != 0});
 }
 
 // With --replay: the loop ends once the replay has been played.
 static bool ReplayOnly;
 
 static void AfterEachIteration() {
+  if (Choices.Changed) {  // the options screen's changes are kept at once
+    Choices.Changed = false;
+    std::string why;
+    if (!SaveSettings(SettingsFileName, ChosenSettings(), &why))
+      fprintf(stderr, "quarvex: %s was not saved: %s\n", SettingsFileName, why.c_str());
+  }
   PublishSaveState();
   if (ReplayOnly && !ReplayPlaying()) Quit.store(1);
 }
@@ -140,8 +161,11 @@ int RunQuarvex(const char* replayFile) {
   DisplayMode.HighResolution = saved.HighResolution;
   HighRound = saved.HighRound;
   Settings settings;
-  if (!ReadSettings(SettingsFileName, settings, &why))
+  std::string notes;
+  if (!ReadSettings(SettingsFileName, settings, &why, &notes))
     fprintf(stderr, "quarvex: %s; starting with the usual window\n", why.c_str());
+  if (!notes.empty()) fprintf(stderr, "quarvex: %s\n", notes.c_str());
+  Choices = {settings.Volume, settings.InvertPitch, settings.Rumble, false};
   DisplayMode.Chosen = settings;
   Teaching.Assists = settings.Assists;
   Teaching.Hint = settings.PracticeHint;
@@ -166,6 +190,7 @@ int RunQuarvex(const char* replayFile) {
   SetupBuildings();
   SetupBackground();
   SetupGamepad();
+  ApplyChoices();  // the volume and the rumble as chosen, once there is a driver and a pad layer
   WatchFocus();
   StartTick();
   BuildPalette();
@@ -200,10 +225,7 @@ int RunQuarvex(const char* replayFile) {
   ShutdownBuildings();
   ShutdownSound();
   ShutdownScreen();
-  Settings chosen = DisplayMode.Chosen;
-  chosen.Assists = Teaching.Assists;
-  chosen.PracticeHint = Teaching.Hint;
-  SaveAll({DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound}, chosen);
+  SaveAll({DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound}, ChosenSettings());
   // No mode at all is a failed run, after its message; anything else ends well.
   return DisplayMode.NoModeReported ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 #include "screens/game_screen.h"
 #include "screens/hall.h"
 #include "screens/hall_screen.h"
+#include "screens/options_screen.h"
 #include "screens/game_state.h"
 #include "screens/practice_screen.h"
 #include "screens/teaching.h"
@@ -158,6 +159,11 @@ int CAttractScreen::Update() {
   if (KeyDown(KEY_K)) {
     HaltSound();
     PushContent(new CControlsScreen());
+    return ContentPush;
+  }
+  if (KeyDown(KEY_O)) {
+    HaltSound();
+    PushContent(new COptionsScreen());
     return ContentPush;
   }
   const bool t = KeyDown(KEY_T), a = KeyDown(KEY_A);

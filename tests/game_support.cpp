@@ -18,6 +18,7 @@
 #include "screens/attract_screen.h"
 #include "screens/game_log.h"
 #include "screens/game_state.h"
+#include "screens/choices.h"
 #include "screens/guide_screen.h"
 #include "screens/hall.h"
 #include "screens/launch_screen.h"
@@ -45,6 +46,7 @@ void GameTest::SetUp() {
   Teaching = TeachingState{};
   GameKind = GameKindState{};
   SetHallAside();  // the game as it is without one; the hall's tests load it
+  Choices = UsualChoices;
   ResetReplays(GameFolder.File("replays").c_str());
   for (auto& slot : ContentStack) slot = nullptr;
   ContentPointer = -1;

@@ -33,7 +33,7 @@
 
 namespace {
 
-const int CursorAndActionKeys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_P, KEY_K, KEY_F};
+const int CursorAndActionKeys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_P, KEY_K, KEY_F, KEY_O};
 
 int Rumbles;
 int CountRumble(void*, Uint16, Uint16) {
@@ -197,7 +197,7 @@ TEST_F(Gamepad, TheStandardLayout) {
       {"Back", SDL_CONTROLLER_BUTTON_BACK, -1, 0, {KEY_ESC}},
       {"North", SDL_CONTROLLER_BUTTON_Y, -1, 0, {KEY_K}},
       {"East", SDL_CONTROLLER_BUTTON_B, -1, 0, {}},
-      {"West", SDL_CONTROLLER_BUTTON_X, -1, 0, {}},
+      {"West", SDL_CONTROLLER_BUTTON_X, -1, 0, {KEY_O}},
       {"left shoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, -1, 0, {}},
       {"right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, -1, 0, {KEY_F}},
       {"Guide", SDL_CONTROLLER_BUTTON_GUIDE, -1, 0, {}},

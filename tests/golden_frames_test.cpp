@@ -45,7 +45,9 @@
 #include "screens/practice_screen.h"
 #include "screens/teaching.h"
 #include "tests/game_support.h"
+#include "screens/choices.h"
 #include "screens/hall.h"
+#include "screens/options_screen.h"
 #include "screens/hall_screen.h"
 #include "screens/name_entry_screen.h"
 #include "tests/golden.h"
@@ -301,6 +303,17 @@ void NameEntry() {
   SetHallAside();
 }
 
+// The options, on the pitch row, with a volume and the pitch chosen.
+void OptionsScreen() {
+  Choices = UsualChoices;
+  Choices.Volume = 7;
+  Choices.InvertPitch = true;
+  COptionsScreen options;
+  options.Row = RowPitch;
+  options.Draw();
+  Choices = UsualChoices;
+}
+
 // The overlays the main loop draws over a content's frame.
 void PausedAiming() {
   Aiming();
@@ -363,6 +376,7 @@ const Scene Scenes[] = {
     {"title-page-400-replay-hint", 640, 480, 400, TitleWithAReplayAndTheHint},
     {"hall-of-fame", 640, 480, 400, HallPage},
     {"hall-of-fame-name", 640, 480, 400, NameEntry},
+    {"options", 640, 480, 400, OptionsScreen},
     // Beyond 640 x 480 and 1024 x 768: the desktop full screen at 1920 x 1080 (the
     // picture 1440 x 1080 between black bars, lines 2 pixels wide) and a
     // window of 1280 x 960.

@@ -55,7 +55,7 @@ def killed_at_random_moments(out_dir, display):
         game.press("Escape", 0.06)
         if game.wait_exit(10) != 0:
             raise ScenarioFailed("the run after the kills failed: %s" % game.stderr_text())
-        expected = {"quarvex", "sound", "state.dat", ".quarvex-state.lock", "stderr.txt"}
+        expected = {"quarvex", "sound", "state.dat", ".quarvex-state.lock", "stderr.txt", "hall.txt"}  # hall.txt: the harness's
         extra = sorted(set(os.listdir(game.dir)) - expected)
         if extra:
             raise ScenarioFailed("files left in the folder after the kills and a clean run: %s" % extra)

@@ -1,0 +1,19 @@
+// What the player chose on the options screen beyond the display and the
+// assists: how loud, which way the pitch keys turn the nose, and whether
+// pads rumble. Read from quarvex.cfg at start-up; a change on the options
+// screen sets Changed, and the program saves the file at once.
+#pragma once
+
+struct ChoicesState {
+  int Volume;        // 0 (silent) to 10 (full)
+  bool InvertPitch;  // Up raises the nose, in aiming and in flight, on the keys and the pad
+  bool Rumble;       // pads rumble on impacts
+  bool Changed;      // since the last save
+};
+extern ChoicesState Choices;
+
+constexpr int MaxVolume = 10;
+constexpr ChoicesState UsualChoices = {MaxVolume, false, true, false};
+
+// The volume to the mixer and the rumble to the pads, as chosen.
+void ApplyChoices();

@@ -1,0 +1,96 @@
+#include "screens/options_screen.h"
+
+#include <allegro.h>
+
+#include "core/keys.h"
+#include "render/colour.h"
+#include "render/matrix_stack.h"
+#include "render/text.h"
+#include "screens/choices.h"
+#include "screens/content_stack.h"
+#include "screens/teaching.h"
+
+COptionsScreen::COptionsScreen()
+    : Row(RowVolume), UpWas(KeyDown(KEY_UP)), DownWas(KeyDown(KEY_DOWN)), LeftWas(KeyDown(KEY_LEFT)),
+      RightWas(KeyDown(KEY_RIGHT)) {}
+
+void COptionsScreen::Change(int step) {
+  switch (Row) {
+    case RowVolume: {
+      const int volume = Choices.Volume + step;
+      if (volume < 0 || volume > MaxVolume) return;
+      Choices.Volume = volume;
+      break;
+    }
+    case RowPitch:
+      Choices.InvertPitch = !Choices.InvertPitch;
+      break;
+    case RowAssists:
+      Teaching.Assists = !Teaching.Assists;
+      break;
+    case RowRumble:
+      Choices.Rumble = !Choices.Rumble;
+      break;
+  }
+  Choices.Changed = true;
+  ApplyChoices();
+}
+
+int COptionsScreen::Update() {
+  const bool up = KeyDown(KEY_UP), down = KeyDown(KEY_DOWN), left = KeyDown(KEY_LEFT), right = KeyDown(KEY_RIGHT);
+  if (up && !UpWas) Row = (Row + OptionRowCount - 1) % OptionRowCount;
+  if (down && !DownWas) Row = (Row + 1) % OptionRowCount;
+  if (left && !LeftWas) Change(-1);
+  if (right && !RightWas) Change(1);
+  UpWas = up;
+  DownWas = down;
+  LeftWas = left;
+  RightWas = right;
+  return ContentStay;
+}
+
+void COptionsScreen::Draw() {
+  alPushMatrix();
+  SetColour(ColourGreen);
+  alTranslatef(0, 11, 26);
+  WriteText(TextCentre, "Options");
+  alTranslatef(-17, -3, 0);
+  const char* rows[OptionRowCount] = {"Volume", "Pitch", "Assists", "Rumble"};
+  for (int i = 0; i < OptionRowCount; i++) {
+    SetColour(i == Row ? ColourRed : ColourWhite);
+    WriteText(TextLeft, "%s", rows[i]);
+    alPushMatrix();
+    alTranslatef(12, 0, 0);
+    switch (i) {
+      case RowVolume:
+        WriteText(TextLeft, "%d of %d", Choices.Volume, MaxVolume);
+        break;
+      case RowPitch:
+        WriteText(TextLeft, "%s raises the nose", Choices.InvertPitch ? "Up" : "Down");
+        break;
+      case RowAssists:
+        WriteText(TextLeft, "%s", Teaching.Assists ? "On" : "Off");
+        break;
+      case RowRumble:
+        WriteText(TextLeft, "%s", Choices.Rumble ? "On" : "Off");
+        break;
+    }
+    alPopMatrix();
+    alTranslatef(0, -2, 0);
+  }
+  alPopMatrix();
+  alPushMatrix();
+  SetColour(ColourBlue);
+  alTranslatef(0, -3, 26);
+  WriteText(TextCentre, "Up and Down choose, Left and Right change");
+  alTranslatef(0, -2.5f, 0);
+  WriteText(TextCentre, "F3  window size      F11  full screen");
+  alTranslatef(0, -1.5f, 0);
+  WriteText(TextCentre, "M  sound on and off   P  pause");
+  alTranslatef(0, -1.5f, 0);
+  WriteText(TextCentre, "F1  screenshot     K  the controls");
+  SetColour(ColourRed);
+  alTranslatef(0, -2.5f, 0);
+  WriteText(TextCentre, "Escape returns to the title");
+  alPopMatrix();
+}

@@ -1,0 +1,20 @@
+// The options, pushed above the title by O (or the pad's West button): Up
+// and Down choose a row, Left and Right change it, and each change is saved
+// at once; Escape (the pad's Back) leaves, as from anywhere. It also lists
+// the keys that do the rest, so that none of them is a secret.
+#pragma once
+#include "screens/content.h"
+
+enum OptionRows { RowVolume, RowPitch, RowAssists, RowRumble, OptionRowCount };
+
+class COptionsScreen : public CContentBase {
+ public:
+  int Row;  // the row Left and Right change
+  COptionsScreen();
+  int Update() override;
+  void Draw() override;
+
+ private:
+  bool UpWas, DownWas, LeftWas, RightWas;
+  void Change(int step);
+};

@@ -35,6 +35,7 @@ static void MakePictures() {
   PictureArea(PageLayout.Width, PageLayout.Height, x, y, width, height);
   PageLayout.PictureX = PageLayout.PictureY = 0;
   if (width == PageLayout.Width && height == PageLayout.Height) return;
+  if (PageLayout.WholeWhenWider && height == PageLayout.Height) return;  // wider: the view widens to fill it
   PageLayout.PictureX = x;
   PageLayout.PictureY = y;
   BITMAP* const pages[2] = {Pages[0], Pages[1] ? Pages[1] : PageLayout.Sent};
@@ -74,6 +75,18 @@ void ClosePages() {
   DestroyAll(Pages);
   if (PageLayout.Sent) destroy_bitmap(PageLayout.Sent);
   PageLayout.Sent = nullptr;
+}
+
+void SetWholeWhenWider(bool whole) {
+  if (PageLayout.WholeWhenWider == whole) return;
+  PageLayout.WholeWhenWider = whole;
+  if (!Pages[0]) return;
+  DestroyAll(PageLayout.Pictures);
+  BITMAP* const pages[3] = {Pages[0], Pages[1], PageLayout.Sent};
+  for (BITMAP* page : pages)
+    if (page) clear_bitmap(page);  // the bars, where the scene may have been
+  MakePictures();
+  PageLayout.CopiedAll = true;
 }
 
 BITMAP* BackPicture() { return PageLayout.Pictures[0] ? PageLayout.Pictures[0] : Pages[0]; }

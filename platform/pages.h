@@ -29,6 +29,7 @@ struct PageState {
   bool CopiedAll;
   TileGrid Copied;
   std::vector<int> Spans;  // the copy's workspace, kept to spare the heap each frame
+  bool WholeWhenWider;     // a page wider than 4:3 is drawn whole (its view widens), not its 4:3 area
 };
 extern PageState PageLayout;
 
@@ -42,6 +43,9 @@ void ClosePages();     // destroys every page; the mode stays; harmless twice
 // next frame goes to the other page.
 bool ShowBackPage(const TileGrid& drawn);
 BITMAP* BackPicture(); // where the next frame goes: the back page's picture; null without pages
+// Changes WholeWhenWider; pages already made are cleared and get their
+// pictures again (no mode change): BackPicture is then where to draw.
+void SetWholeWhenWider(bool whole);
 
 // The picture area of a page: the whole page when it is 4:3, else the
 // largest centred 4:3 area (bars left and right, or above and below).

@@ -24,6 +24,12 @@ void ShutdownScreen() {
   SetRenderTarget(nullptr);
 }
 
+void SetWidescreen(bool on) {
+  if (PageLayout.WholeWhenWider == on) return;
+  SetWholeWhenWider(on);
+  if (BackPicture()) SetRenderTarget(BackPicture());
+}
+
 void SwapBuffer() {
   // Flipped, or copied from one of two memory pages: the page just shown is
   // the front one now. A single copied page, or a memory page of the tests'

@@ -9,6 +9,10 @@
 bool SetupScreen(int width, int height, bool fullScreen);
 void ShutdownScreen();  // destroys the pages; the mode stays, drawing goes nowhere
 void SwapBuffer();      // shows the page just drawn; drawing moves to the next
+// Widescreen on: a page wider than 4:3 (the desktop's full screen) is drawn
+// whole, the view widened; off: its 4:3 area between black bars. The pages
+// there are already are redone, with no mode change.
+void SetWidescreen(bool on);
 
 // The mode the flags ask for, falling back to a 640 x 480 window (which
 // clears FullScreen). False when even that fails; the caller reports it.

@@ -18,6 +18,7 @@ struct Settings {
   int Volume = 10;  // 0 .. 10
   bool InvertPitch = false;
   bool Rumble = true;
+  bool Widescreen = true;  // a screen wider than 4:3 filled by the scene
 };
 
 struct DisplayModeState {

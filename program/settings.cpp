@@ -39,6 +39,7 @@ static const OptionKey OptionKeys[] = {
     {"sound", "volume", 0, 10, &Settings::Volume, nullptr},
     {"controls", "invert_pitch", 0, 1, nullptr, &Settings::InvertPitch},
     {"pad", "rumble", 0, 1, nullptr, &Settings::Rumble},
+    {"display", "widescreen", 0, 1, nullptr, &Settings::Widescreen},
 };
 
 static int OptionValue(const Settings& s, const OptionKey& k) { return k.Number ? s.*k.Number : (s.*k.Flag ? 1 : 0); }
@@ -134,6 +135,22 @@ static bool HasSection(const std::string& text, const std::string& section) {
   return false;
 }
 
+// Whether the section has the key already.
+static bool HasKey(const std::string& text, const std::string& section, const std::string& key) {
+  bool in = false;
+  for (const std::string& line : ConfigLines(text)) {
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;
+    if (line[first] == '[') {
+      in = line.compare(first, section.size() + 2, "[" + section + "]") == 0;
+      continue;
+    }
+    const size_t end = line.find_first_of(" \t=", first);
+    if (in && line.compare(first, end == std::string::npos ? std::string::npos : end - first, key) == 0) return true;
+  }
+  return false;
+}
+
 std::string SettingsText(const std::string& text, const Settings& settings) {
   std::string edited = SetConfigValues(text, Section, {{DesktopKey, settings.DesktopFullScreen ? "1" : "0"},
                                                        {WindowKey, std::to_string(settings.WindowStep)}});
@@ -142,8 +159,12 @@ std::string SettingsText(const std::string& text, const Settings& settings) {
       HasSection(text, GameSection))
     edited = SetConfigValues(edited, GameSection,
                              {{AssistsKey, settings.Assists ? "1" : "0"}, {HintKey, std::to_string(settings.PracticeHint)}});
+  // Each option once it is not the usual, or where the file has its section
+  // already; the display's section is always there, so that one only once
+  // it is not the usual or the file has the key.
   for (const OptionKey& k : OptionKeys)
-    if (OptionValue(settings, k) != OptionValue(UsualSettings, k) || HasSection(text, k.Section))
+    if (OptionValue(settings, k) != OptionValue(UsualSettings, k) ||
+        (k.Section == Section ? HasKey(text, k.Section, k.Key) : HasSection(text, k.Section)))
       edited = SetConfigValues(edited, k.Section, {{k.Key, std::to_string(OptionValue(settings, k))}});
   return edited;
 }
@@ -151,7 +172,7 @@ std::string SettingsText(const std::string& text, const Settings& settings) {
 static bool SameSettings(const Settings& a, const Settings& b) {
   return a.DesktopFullScreen == b.DesktopFullScreen && a.WindowStep == b.WindowStep && a.Assists == b.Assists &&
          a.PracticeHint == b.PracticeHint && a.Volume == b.Volume && a.InvertPitch == b.InvertPitch &&
-         a.Rumble == b.Rumble;
+         a.Rumble == b.Rumble && a.Widescreen == b.Widescreen;
 }
 
 bool SaveSettings(const char* path, const Settings& settings, std::string* why) {

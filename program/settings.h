@@ -13,7 +13,7 @@
 
 #include "program/display_mode.h"
 
-constexpr Settings UsualSettings = {false, 0, false, 0, 10, false, true};
+constexpr Settings UsualSettings = {false, 0, false, 0, 10, false, true, true};
 
 // What the file says: UsualSettings when it is missing, and also, returning
 // false with the reason in why, when it is there but cannot be used. A bad

@@ -75,7 +75,8 @@ static std::atomic<int> PublishedFlags{0};  // bits: 0 full screen, 1 high resol
 static std::atomic<int> PublishedWindowStep{0};
 static std::atomic<int> PublishedHint{0};
 static std::atomic<int> PublishedRecord{1};
-static std::atomic<int> PublishedChoices{UsualChoices.Volume | 64};  // bits: 0-5 volume, 6 rumble, 7 invert pitch
+static std::atomic<int> PublishedChoices{UsualChoices.Volume | 64 | 256};  // bits: 0-5 volume, 6 rumble, 7 invert
+                                                                           // pitch, 8 widescreen
 
 // What the player chose now, as the file keeps it.
 static Settings ChosenSettings() {
@@ -85,11 +86,13 @@ static Settings ChosenSettings() {
   chosen.Volume = Choices.Volume;
   chosen.InvertPitch = Choices.InvertPitch;
   chosen.Rumble = Choices.Rumble;
+  chosen.Widescreen = Choices.Widescreen;
   return chosen;
 }
 
 static void PublishSaveState() {
-  PublishedChoices.store(Choices.Volume | (Choices.Rumble ? 64 : 0) | (Choices.InvertPitch ? 128 : 0));
+  PublishedChoices.store(Choices.Volume | (Choices.Rumble ? 64 : 0) | (Choices.InvertPitch ? 128 : 0) |
+                         (Choices.Widescreen ? 256 : 0));
   PublishedFlags.store((DisplayMode.FullScreen ? 1 : 0) | (DisplayMode.HighResolution ? 2 : 0) |
                        (DisplayMode.Chosen.DesktopFullScreen ? 4 : 0) | (Teaching.Assists ? 8 : 0));
   PublishedWindowStep.store(DisplayMode.Chosen.WindowStep);
@@ -101,7 +104,7 @@ static void SaveOnDisplayLoss() {
   int flags = PublishedFlags.load(), choices = PublishedChoices.load();
   SaveAll({(flags & 1) != 0, (flags & 2) != 0, PublishedRecord.load()},
           {(flags & 4) != 0, PublishedWindowStep.load(), (flags & 8) != 0, PublishedHint.load(), choices & 63,
-           (choices & 128) != 0, (choices & 64) != 0});
+           (choices & 128) != 0, (choices & 64) != 0, (choices & 256) != 0});
 }
 
 // With --replay: the loop ends once the replay has been played.
@@ -110,6 +113,7 @@ static bool ReplayOnly;
 static void AfterEachIteration() {
   if (Choices.Changed) {  // the options screen's changes are kept at once
     Choices.Changed = false;
+    SetWidescreen(Choices.Widescreen);
     std::string why;
     if (!SaveSettings(SettingsFileName, ChosenSettings(), &why))
       fprintf(stderr, "quarvex: %s was not saved: %s\n", SettingsFileName, why.c_str());
@@ -165,7 +169,8 @@ int RunQuarvex(const char* replayFile) {
   if (!ReadSettings(SettingsFileName, settings, &why, &notes))
     fprintf(stderr, "quarvex: %s; starting with the usual window\n", why.c_str());
   if (!notes.empty()) fprintf(stderr, "quarvex: %s\n", notes.c_str());
-  Choices = {settings.Volume, settings.InvertPitch, settings.Rumble, false};
+  Choices = {settings.Volume, settings.InvertPitch, settings.Rumble, settings.Widescreen, false};
+  SetWidescreen(settings.Widescreen);  // before the first mode: no pages to redo
   DisplayMode.Chosen = settings;
   Teaching.Assists = settings.Assists;
   Teaching.Hint = settings.PracticeHint;

@@ -13,9 +13,8 @@
 ProjectionProbe Line3fProbe;
 
 static inline void ProjectPoint(const float* p, int* out) {
-  int hw = Picture.Width >> 1;
   int hh = Picture.Height >> 1;
-  float sx = static_cast<float>(hw) + static_cast<float>(hw - 1) * (p[0] / p[2]);
+  float sx = static_cast<float>(Picture.CentreX) + Picture.ScaleX * (p[0] / p[2]);
   float sy = static_cast<float>(hh) - static_cast<float>(hh - 1) * (p[1] / p[2]);
   out[0] = ftofix(sx);
   out[1] = ftofix(sy);
@@ -59,8 +58,11 @@ static inline void ScreenOf(CameraPoint& c, int* out) {
   out[1] = c.screen[1];
 }
 
+// The side planes are at x = +-Wide * z: on a 4:3 picture Wide is 1 and the
+// products are z itself, exactly.
 static inline bool InsideView(const float* p) {
-  return p[2] >= 1.0f && p[0] <= p[2] && p[0] >= -p[2] && p[1] <= p[2] && p[1] >= -p[2];
+  const float side = p[2] * Picture.Wide;
+  return p[2] >= 1.0f && p[0] <= side && p[0] >= -side && p[1] <= p[2] && p[1] >= -p[2];
 }
 
 void DrawCameraSegment(CameraPoint& a, CameraPoint& b) {
@@ -75,9 +77,9 @@ void DrawCameraSegment(CameraPoint& a, CameraPoint& b) {
     return;
   }
 
-  if ((q0[2] < 1.0f && q1[2] < 1.0f) || (q0[1] > q0[2] && q1[1] > q1[2]) ||
-      (q0[0] > q0[2] && q1[0] > q1[2]) || (q0[1] < -q0[2] && q1[1] < -q1[2]) ||
-      (q0[0] < -q0[2] && q1[0] < -q1[2]))
+  const float wide = Picture.Wide, side0 = q0[2] * wide, side1 = q1[2] * wide;
+  if ((q0[2] < 1.0f && q1[2] < 1.0f) || (q0[1] > q0[2] && q1[1] > q1[2]) || (q0[0] > side0 && q1[0] > side1) ||
+      (q0[1] < -q0[2] && q1[1] < -q1[2]) || (q0[0] < -side0 && q1[0] < -side1))
     return;
 
   // Each plane in turn, on copies; a point that is moved is projected afresh.
@@ -87,8 +89,8 @@ void DrawCameraSegment(CameraPoint& a, CameraPoint& b) {
   float p0[3] = {q0[0], q0[1], q0[2]}, p1[3] = {q1[0], q1[1], q1[2]};
   bool moved0 = false, moved1 = false;
   ClipOutsideBelowZero(p0, p1, p0[2] - 1.0f, p1[2] - 1.0f, moved0, moved1);    // near
-  ClipOutsideBelowZero(p0, p1, p0[2] - p0[0], p1[2] - p1[0], moved0, moved1);  // right
-  ClipOutsideBelowZero(p0, p1, p0[0] + p0[2], p1[0] + p1[2], moved0, moved1);  // left
+  ClipOutsideBelowZero(p0, p1, p0[2] * wide - p0[0], p1[2] * wide - p1[0], moved0, moved1);  // right
+  ClipOutsideBelowZero(p0, p1, p0[0] + p0[2] * wide, p1[0] + p1[2] * wide, moved0, moved1);  // left
   ClipOutsideBelowZero(p0, p1, p0[2] - p0[1], p1[2] - p1[1], moved0, moved1);  // top
   ClipOutsideBelowZero(p0, p1, p0[1] + p0[2], p1[1] + p1[2], moved0, moved1);  // bottom
 

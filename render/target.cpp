@@ -13,7 +13,7 @@ static BITMAP* GridPicture[2];
 static std::vector<int> Spans;  // a clear's workspace, kept to spare the heap each frame
 
 BITMAP* CurrentScreen;
-PictureState Picture = {0, 0, 1, {0, 0, 65536, 0, 0}, &Grids[0]};
+PictureState Picture = {0, 0, 1, {0, 0, 65536, 0, 0}, &Grids[0], 0, -1.0f, 1.0f};
 
 static void Aim(BITMAP* picture, bool known) {
   CurrentScreen = picture;
@@ -28,6 +28,12 @@ static void Aim(BITMAP* picture, bool known) {
   GridPicture[slot] = picture;
   p.Tiles = &Grids[slot];
   p.LineWeight = p.Height / 480 > 1 ? p.Height / 480 : 1;
+  // A picture wider than 4:3 widens the view; any other is seen whole.
+  const int hw = p.Width >> 1;
+  const int areaHalf = p.Width * 3 > p.Height * 4 ? (p.Height * 4 / 3) >> 1 : hw;
+  p.CentreX = hw;
+  p.ScaleX = static_cast<float>(areaHalf - 1);
+  p.Wide = areaHalf == hw ? 1.0f : static_cast<float>(hw - 1) / p.ScaleX;
   // The band reaches Above rows before the pair and the rest after it, and
   // the pair itself needs a row or column after its first.
   const int above = (p.LineWeight - 1) / 2, full = p.LineWeight - 1;

@@ -28,6 +28,15 @@ struct PictureState {
   int LineWeight;  // pixels across a line: Height / 480, at least 1, as bold as at 480 rows
   LineFit Lines;
   TileGrid* Tiles;  // the tiles of CurrentScreen that lines were drawn into since its last clear
+  // Where the view meets the picture. The view's height fills the picture,
+  // and so does its width on a 4:3 picture; a wider one shows more to each
+  // side ("Hor+"), everything at the same place and size as in its central
+  // 4:3 area. CentreX is Width / 2; ScaleX the pixels from the centre to the
+  // edge of that 4:3 area, less one; Wide how far past it the view reaches
+  // (x up to Wide * z; exactly 1 on a 4:3 picture).
+  int CentreX;
+  float ScaleX;
+  float Wide;
 };
 extern PictureState Picture;
 

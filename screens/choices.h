@@ -8,12 +8,13 @@ struct ChoicesState {
   int Volume;        // 0 (silent) to 10 (full)
   bool InvertPitch;  // Up raises the nose, in aiming and in flight, on the keys and the pad
   bool Rumble;       // pads rumble on impacts
+  bool Widescreen;   // a screen wider than 4:3 filled by the scene, the texts in its 4:3 middle
   bool Changed;      // since the last save
 };
 extern ChoicesState Choices;
 
 constexpr int MaxVolume = 10;
-constexpr ChoicesState UsualChoices = {MaxVolume, false, true, false};
+constexpr ChoicesState UsualChoices = {MaxVolume, false, true, true, false};
 
 // The volume to the mixer and the rumble to the pads, as chosen.
 void ApplyChoices();

@@ -28,6 +28,9 @@ void COptionsScreen::Change(int step) {
     case RowAssists:
       Teaching.Assists = !Teaching.Assists;
       break;
+    case RowWidescreen:
+      Choices.Widescreen = !Choices.Widescreen;
+      break;
     case RowRumble:
       Choices.Rumble = !Choices.Rumble;
       break;
@@ -55,7 +58,7 @@ void COptionsScreen::Draw() {
   alTranslatef(0, 11, 26);
   WriteText(TextCentre, "Options");
   alTranslatef(-17, -3, 0);
-  const char* rows[OptionRowCount] = {"Volume", "Pitch", "Assists", "Rumble"};
+  const char* rows[OptionRowCount] = {"Volume", "Pitch", "Assists", "Widescreen", "Rumble"};
   for (int i = 0; i < OptionRowCount; i++) {
     SetColour(i == Row ? ColourRed : ColourWhite);
     WriteText(TextLeft, "%s", rows[i]);
@@ -70,6 +73,9 @@ void COptionsScreen::Draw() {
         break;
       case RowAssists:
         WriteText(TextLeft, "%s", Teaching.Assists ? "On" : "Off");
+        break;
+      case RowWidescreen:
+        WriteText(TextLeft, "%s", Choices.Widescreen ? "On" : "Off");
         break;
       case RowRumble:
         WriteText(TextLeft, "%s", Choices.Rumble ? "On" : "Off");

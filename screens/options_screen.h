@@ -5,7 +5,7 @@
 #pragma once
 #include "screens/content.h"
 
-enum OptionRows { RowVolume, RowPitch, RowAssists, RowRumble, OptionRowCount };
+enum OptionRows { RowVolume, RowPitch, RowAssists, RowWidescreen, RowRumble, OptionRowCount };
 
 class COptionsScreen : public CContentBase {
  public:

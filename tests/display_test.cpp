@@ -282,6 +282,7 @@ class Sizes : public Display {
     DisplayMode.Chosen = {false, 0, false, 0};
   }
   void TearDown() override {
+    SetWholeWhenWider(false);
     Video.DesktopSize = LibraryVideo.DesktopSize;
     DisplayMode.DesktopFullScreen = false;
     DisplayMode.WindowStep = 0;
@@ -358,6 +359,44 @@ TEST_F(Sizes, TheBarsStayBlackAcrossFlips) {
       for (int x : {0, 239, 240, 1679, 1680, 1919})
         EXPECT_EQ(shown[static_cast<size_t>(y) * 1920 + x], (x >= 240 && x < 1680) ? 63 : 0) << x << "," << y;
   }
+}
+
+// Widescreen: the desktop's 16:9 page drawn whole, the view widened; the
+// centre and the scale are those of its 4:3 area, so every point of that
+// area lands on the same pixel as before. Off again, the area between black
+// bars, with no mode change.
+TEST_F(Sizes, WidescreenDrawsTheWholePageAtTheSameScale) {
+  Keys("F11");
+  float inArea[4][2];
+  const float points[4][3] = {{0, 0, 5}, {-20, 14.5f, 20}, {3, -2, 7}, {0.999f, 0.5f, 1}};
+  for (int i = 0; i < 4; i++) {
+    int out[2];
+    Project3f(points[i], out);
+    inArea[i][0] = fixtof(out[0]) + 240;
+    inArea[i][1] = fixtof(out[1]);
+  }
+  EXPECT_EQ(Picture.Wide, 1.0f);
+  Requests.clear();
+  SetWholeWhenWider(true);
+  SetRenderTarget(BackPicture());
+  EXPECT_TRUE(Requests.empty()) << "no mode change";
+  EXPECT_EQ(Picture.Width, 1920);
+  EXPECT_EQ(Picture.Height, 1080);
+  EXPECT_EQ(CurrentScreen->x_ofs, 0);
+  EXPECT_EQ(Picture.CentreX, 960);
+  EXPECT_EQ(Picture.ScaleX, 719.0f);
+  EXPECT_FLOAT_EQ(Picture.Wide, 959.0f / 719.0f);
+  for (int i = 0; i < 4; i++) {
+    int out[2];
+    Project3f(points[i], out);
+    EXPECT_NEAR(fixtof(out[0]), inArea[i][0], 1.0 / 65536 * 4) << "point " << i;
+    EXPECT_EQ(fixtof(out[1]), inArea[i][1]) << "point " << i;
+  }
+  SetWholeWhenWider(false);
+  SetRenderTarget(BackPicture());
+  EXPECT_EQ(Picture.Width, 1440);
+  EXPECT_EQ(CurrentScreen->x_ofs, 240);
+  EXPECT_EQ(Picture.Wide, 1.0f);
 }
 
 // A desktop the library cannot tell, or too small for a bigger window: the

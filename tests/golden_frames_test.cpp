@@ -338,6 +338,7 @@ struct Scene {
   int Width, Height;  // the page: the mode's size
   unsigned int Timer;  // GlobalTimer: the pulse row and the flashing
   std::function<void()> Draw;
+  bool Whole = false;  // a page wider than 4:3 drawn whole, the view widened, not its 4:3 area
 };
 
 const Scene Scenes[] = {
@@ -383,6 +384,11 @@ const Scene Scenes[] = {
     {"desktop-1920-title-page-400", 1920, 1080, 400, [] { TitleAt(400); }},
     {"desktop-1920-aiming", 1920, 1080, 4, Aiming},
     {"desktop-1920-flight", 1920, 1080, 100, Flight},
+    // Widescreen: the scene across the whole 16:9 page, the HUD and texts
+    // where they are in the 4:3 picture above.
+    {"desktop-1920-aiming-wide", 1920, 1080, 4, Aiming, true},
+    {"desktop-1920-flight-wide", 1920, 1080, 100, Flight, true},
+    {"desktop-1920-title-page-400-wide", 1920, 1080, 400, [] { TitleAt(400); }, true},
     {"window-1280-flyover-125", 1280, 960, 425, [] { FlyOver(125); }},
 };
 
@@ -416,7 +422,8 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
     GameTest::TearDown();
   }
   // Where drawing goes on a page: all of it, or its centred 4:3 area.
-  BITMAP* Picture(BITMAP* page, BITMAP*& area) {
+  BITMAP* Picture(BITMAP* page, BITMAP*& area, bool whole) {
+    if (whole) return page;
     int x, y, w, h;
     PictureArea(page->w, page->h, x, y, w, h);
     if (w == page->w && h == page->h) return page;
@@ -427,7 +434,7 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
   // The scene as the game draws it, and the same lines through the plain form.
   void DrawScene(const Scene& scene) {
     UsePage(scene.Width, scene.Height);
-    SetRenderTarget(Picture(Page, PagePicture));
+    SetRenderTarget(Picture(Page, PagePicture, scene.Whole));
     if (Reference) destroy_bitmap(Reference);
     Reference = create_bitmap_ex(8, scene.Width, scene.Height);
     clear_bitmap(Reference);
@@ -450,7 +457,7 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
     ASSERT_EQ(CurrentMatrix, &MatrixStack[0]) << scene.Name << " left the matrix stack changed";
 
     BITMAP* page = CurrentScreen;
-    SetRenderTarget(Picture(Reference, ReferencePicture));
+    SetRenderTarget(Picture(Reference, ReferencePicture, scene.Whole));
     int colour = CurrentColour;
     alPushMatrix();
     alLoadIdentity();

@@ -45,6 +45,9 @@ TEST_F(OptionsScreen, EachRowChangesAndSaysSo) {
   tap(KEY_LEFT);
   EXPECT_TRUE(Teaching.Assists);
   tap(KEY_DOWN);
+  tap(KEY_LEFT);
+  EXPECT_FALSE(Choices.Widescreen);
+  tap(KEY_DOWN);
   tap(KEY_RIGHT);
   EXPECT_FALSE(Choices.Rumble);
   tap(KEY_DOWN);
@@ -146,6 +149,12 @@ TEST(OptionsSettings, TheFileKeysAndTheirBadValues) {
   Settings quiet = UsualSettings;
   quiet.Volume = 4;
   quiet.InvertPitch = true;
+  Settings narrow = UsualSettings;
+  narrow.Widescreen = false;
+  EXPECT_EQ(SettingsText("", narrow), "[display]\ndesktop_full_screen = 0\nwindow_step = 0\nwidescreen = 0\n")
+      << "the display's own section, only once it is not the usual";
+  EXPECT_EQ(SettingsText("[display]\nwidescreen = 0\n", UsualSettings),
+            "[display]\nwidescreen = 1\ndesktop_full_screen = 0\nwindow_step = 0\n");
   EXPECT_EQ(SettingsText("", quiet),
             "[display]\ndesktop_full_screen = 0\nwindow_step = 0\n\n[sound]\nvolume = 4\n\n[controls]\ninvert_pitch = 1\n");
 }

@@ -13,9 +13,21 @@ void Transform(float x, float y, float z, float* out) {
   out[1] *= 1.3333334f;
 }
 
+// A picture wider than 4:3 shows its 4:3 area's view at the same scale and
+// more of the world to each side: Half is that area's half width, and the
+// side planes lie at x = +-Wide() * z, reaching the picture's edges.
+int Half() {
+  const int hw = Picture.Width >> 1;
+  return Picture.Width * 3 > Picture.Height * 4 ? (Picture.Height * 4 / 3) >> 1 : hw;
+}
+float Wide() {
+  const int hw = Picture.Width >> 1;
+  return Half() == hw ? 1.0f : static_cast<float>(hw - 1) / static_cast<float>(Half() - 1);
+}
+
 void Project(const float* p, int* out) {
   int hw = Picture.Width >> 1, hh = Picture.Height >> 1;
-  float sx = static_cast<float>(hw) + static_cast<float>(hw - 1) * (p[0] / p[2]);
+  float sx = static_cast<float>(hw) + static_cast<float>(Half() - 1) * (p[0] / p[2]);
   float sy = static_cast<float>(hh) - static_cast<float>(hh - 1) * (p[1] / p[2]);
   out[0] = ftofix(sx);
   out[1] = ftofix(sy);
@@ -25,8 +37,8 @@ void Project(const float* p, int* out) {
 float Distance(int plane, const float* p) {
   switch (plane) {
     case 0: return p[2] - 1;
-    case 1: return p[0] - p[2];
-    case 2: return p[0] + p[2];
+    case 1: return p[0] - p[2] * Wide();
+    case 2: return p[0] + p[2] * Wide();
     case 3: return p[1] - p[2];
     default: return p[1] + p[2];
   }
@@ -39,8 +51,9 @@ void Line3fReference(float x0, float y0, float z0, float x1, float y1, float z1)
   float p0[3], p1[3];
   Transform(x0, y0, z0, p0);
   Transform(x1, y1, z1, p1);
-  if ((p0[2] < 1 && p1[2] < 1) || (p0[1] > p0[2] && p1[1] > p1[2]) || (p0[0] > p0[2] && p1[0] > p1[2]) ||
-      (p0[1] < -p0[2] && p1[1] < -p1[2]) || (p0[0] < -p0[2] && p1[0] < -p1[2]))
+  const float w = Wide();
+  if ((p0[2] < 1 && p1[2] < 1) || (p0[1] > p0[2] && p1[1] > p1[2]) || (p0[0] > p0[2] * w && p1[0] > p1[2] * w) ||
+      (p0[1] < -p0[2] && p1[1] < -p1[2]) || (p0[0] < -(p0[2] * w) && p1[0] < -(p1[2] * w)))
     return;
   for (int plane = 0; plane < 5; plane++) {
     float d0 = Distance(plane, p0), d1 = Distance(plane, p1);

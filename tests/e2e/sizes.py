@@ -89,7 +89,9 @@ def f11_f3_and_a_restart(out_dir):
 
         game.press("F11")
         game.after_mode_change(True, "the desktop full screen")
-        shot_size(game, (1440, 1080), "the picture drawn at 1440 x 1080")
+        # Widescreen, as usual: the whole 16:9 page is the picture (the
+        # title page itself keeps to the middle 4:3 area).
+        shot_size(game, (1920, 1080), "the picture drawn at 1920 x 1080")
         covers_the_screen(game)
 
         game.press("F11")
@@ -108,6 +110,12 @@ def f11_f3_and_a_restart(out_dir):
         game.after_mode_change(True, "the desktop full screen")
         quit_game(game)
 
+        # Widescreen turned off by the player: the 4:3 picture between bars.
+        with open(settings) as f:
+            text = f.read()
+        check("desktop_full_screen = 1" in text and "widescreen" not in text, "the settings: %r" % text)
+        with open(settings, "w") as f:
+            f.write(text.replace("[display]\n", "[display]\nwidescreen = 0\n"))
         game.start(find_window=False)  # remembered: the desktop full screen
         game.window = wait_for(game._find_window, 15, "the game's window")
         wait_for(game.full_screen, 5, "full screen at start")

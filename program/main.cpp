@@ -7,6 +7,7 @@
 #include "program/headless.h"
 #include "program/options.h"
 #include "program/startup.h"
+#include "screens/hall.h"
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);

@@ -6,7 +6,6 @@
 
 #include "core/replay_file.h"
 #include "platform/file_read.h"
-#include "screens/hall.h"
 
 namespace {
 
@@ -86,28 +85,4 @@ bool ReadReplayOption(const std::string& path, ReplayData& replay, std::string* 
     return false;
   }
   return true;
-}
-
-int PrintHall(const char* path) {
-  std::vector<HallEntry> table;
-  std::vector<std::string> problems;
-  std::string why;
-  const bool read = ReadHallFile(path, table, problems, &why);
-  for (const std::string& p : problems) fprintf(stderr, "quarvex: %s, %s\n", path, p.c_str());
-  if (!read) {
-    fprintf(stderr, "quarvex: %s\n", why.c_str());
-    return 1;
-  }
-  if (table.empty()) {
-    printf("The hall of fame is empty.\n");
-    return 0;
-  }
-  printf("%4s  %-8s  %4s  %11s  %14s  %-20s  %s\n", "", "Name", "City", "Great shots", "Missiles spent", "Date",
-         "Replay");
-  for (size_t i = 0; i < table.size(); i++) {
-    const HallEntry& e = table[i];
-    printf("%3zu.  %-8s  %4d  %11d  %14d  %-20s  %s\n", i + 1, e.Name.c_str(), e.City, e.GreatShots, e.MissilesSpent,
-           HallDate(e.Date).c_str(), e.Replay.empty() ? "-" : e.Replay.c_str());
-  }
-  return 0;
 }

@@ -32,9 +32,6 @@ constexpr const char* Usage =
     "usage: quarvex [--replay FILE | --timedemo FILE [--size WxH] | --export FILE OUT.gif [--city N] [--size WxH] | "
     "--hall]";
 
-// --hall: the hall of fame in hall.txt, as a table on standard output. 0, or
-// 1 with a message when the file cannot be read.
-int PrintHall(const char* path);
 
 // A replay file read for an option; false, with why, when it cannot be played.
 struct ReplayData;

@@ -47,5 +47,8 @@ void OfferToHall(int city, int greatShots, int missilesSpent, long long date, co
 void NameHallEntry(const std::string& name);
 // The program ends with a game still waiting: saved under the last name.
 void SavePendingHallEntry();
+// --hall: the table in the file, on standard output. 0, or 1 with a message
+// when the file cannot be read.
+int PrintHall(const char* path);
 // The replays the table refers to, which are kept whatever their age.
 std::vector<std::string> HallReplays();

@@ -389,6 +389,8 @@ const Scene Scenes[] = {
     {"desktop-1920-aiming-wide", 1920, 1080, 4, Aiming, true},
     {"desktop-1920-flight-wide", 1920, 1080, 100, Flight, true},
     {"desktop-1920-title-page-400-wide", 1920, 1080, 400, [] { TitleAt(400); }, true},
+    // A 4K desktop: lines 4 pixels wide, and the HUD's top line whole.
+    {"desktop-3840-aiming-wide", 3840, 2160, 4, Aiming, true},
     {"window-1280-flyover-125", 1280, 960, 425, [] { FlyOver(125); }},
 };
 

@@ -31,4 +31,4 @@ struct DisplayModeState {
 };
 extern DisplayModeState DisplayMode;
 
-constexpr int WindowSteps = 4;  // 640 x 480 up to 1600 x 1200, as far as the desktop allows
+constexpr int WindowSteps = 7;  // 640 x 480 up to 2560 x 1920, as far as the desktop allows

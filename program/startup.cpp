@@ -118,6 +118,12 @@ static void AfterEachIteration() {
     if (!SaveSettings(SettingsFileName, ChosenSettings(), &why))
       fprintf(stderr, "quarvex: %s was not saved: %s\n", SettingsFileName, why.c_str());
   }
+  if (Choices.RecordReset) {  // lower than what is on disk: written as it is, not merged
+    Choices.RecordReset = false;
+    std::string why;
+    if (!WriteStateFile(StateFileName, {DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound}, &why))
+      fprintf(stderr, "quarvex: the record was not reset in %s: %s\n", StateFileName, why.c_str());
+  }
   PublishSaveState();
   if (ReplayOnly && !ReplayPlaying()) Quit.store(1);
 }
@@ -169,7 +175,7 @@ int RunQuarvex(const char* replayFile) {
   if (!ReadSettings(SettingsFileName, settings, &why, &notes))
     fprintf(stderr, "quarvex: %s; starting with the usual window\n", why.c_str());
   if (!notes.empty()) fprintf(stderr, "quarvex: %s\n", notes.c_str());
-  Choices = {settings.Volume, settings.InvertPitch, settings.Rumble, settings.Widescreen, false};
+  Choices = {settings.Volume, settings.InvertPitch, settings.Rumble, settings.Widescreen, false, false};
   SetWidescreen(settings.Widescreen);  // before the first mode: no pages to redo
   DisplayMode.Chosen = settings;
   Teaching.Assists = settings.Assists;

@@ -10,11 +10,12 @@ struct ChoicesState {
   bool Rumble;       // pads rumble on impacts
   bool Widescreen;   // a screen wider than 4:3 filled by the scene, the texts in its 4:3 middle
   bool Changed;      // since the last save
+  bool RecordReset;  // the player reset the record: the program writes it at once, as it now is
 };
 extern ChoicesState Choices;
 
 constexpr int MaxVolume = 10;
-constexpr ChoicesState UsualChoices = {MaxVolume, false, true, true, false};
+constexpr ChoicesState UsualChoices = {MaxVolume, false, true, true, false, false};
 
 // The volume to the mixer and the rumble to the pads, as chosen.
 void ApplyChoices();

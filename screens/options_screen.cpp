@@ -8,13 +8,25 @@
 #include "render/text.h"
 #include "screens/choices.h"
 #include "screens/content_stack.h"
+#include "screens/game_state.h"
 #include "screens/teaching.h"
 
 COptionsScreen::COptionsScreen()
-    : Row(RowVolume), UpWas(KeyDown(KEY_UP)), DownWas(KeyDown(KEY_DOWN)), LeftWas(KeyDown(KEY_LEFT)),
+    : Row(RowVolume), ResetAsked(false), UpWas(KeyDown(KEY_UP)), DownWas(KeyDown(KEY_DOWN)), LeftWas(KeyDown(KEY_LEFT)),
       RightWas(KeyDown(KEY_RIGHT)) {}
 
 void COptionsScreen::Change(int step) {
+  if (Row == RowRecord) {  // once to ask, twice to reset
+    if (HighRound <= 1) return;
+    if (!ResetAsked) {
+      ResetAsked = true;
+      return;
+    }
+    ResetAsked = false;
+    HighRound = 1;
+    Choices.RecordReset = true;
+    return;
+  }
   switch (Row) {
     case RowVolume: {
       const int volume = Choices.Volume + step;
@@ -43,6 +55,7 @@ int COptionsScreen::Update() {
   const bool up = KeyDown(KEY_UP), down = KeyDown(KEY_DOWN), left = KeyDown(KEY_LEFT), right = KeyDown(KEY_RIGHT);
   if (up && !UpWas) Row = (Row + OptionRowCount - 1) % OptionRowCount;
   if (down && !DownWas) Row = (Row + 1) % OptionRowCount;
+  if (Row != RowRecord) ResetAsked = false;
   if (left && !LeftWas) Change(-1);
   if (right && !RightWas) Change(1);
   UpWas = up;
@@ -58,7 +71,7 @@ void COptionsScreen::Draw() {
   alTranslatef(0, 11, 26);
   WriteText(TextCentre, "Options");
   alTranslatef(-17, -3, 0);
-  const char* rows[OptionRowCount] = {"Volume", "Pitch", "Assists", "Widescreen", "Rumble"};
+  const char* rows[OptionRowCount] = {"Volume", "Pitch", "Assists", "Widescreen", "Rumble", "Record"};
   for (int i = 0; i < OptionRowCount; i++) {
     SetColour(i == Row ? ColourRed : ColourWhite);
     WriteText(TextLeft, "%s", rows[i]);
@@ -80,14 +93,20 @@ void COptionsScreen::Draw() {
       case RowRumble:
         WriteText(TextLeft, "%s", Choices.Rumble ? "On" : "Off");
         break;
+      case RowRecord:
+        if (ResetAsked)
+          WriteText(TextLeft, "Press again to reset");
+        else
+          WriteText(TextLeft, "City %d", HighRound);
+        break;
     }
     alPopMatrix();
-    alTranslatef(0, -2, 0);
+    alTranslatef(0, -1.8f, 0);
   }
   alPopMatrix();
   alPushMatrix();
   SetColour(ColourBlue);
-  alTranslatef(0, -3, 26);
+  alTranslatef(0, -4.5f, 26);
   WriteText(TextCentre, "Up and Down choose, Left and Right change");
   alTranslatef(0, -2.5f, 0);
   WriteText(TextCentre, "F3  window size      F11  full screen");

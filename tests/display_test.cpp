@@ -416,6 +416,9 @@ TEST_F(Sizes, NoDesktopSizeMeansTheUsualModes) {
   DesktopW = 2560;
   DesktopH = 1440;
   EXPECT_EQ(WindowStepsThatFit(), 4);
+  DesktopW = 3840;  // a 4K desktop: up to 2560 x 1920, with room for a panel
+  DesktopH = 2160;
+  EXPECT_EQ(WindowStepsThatFit(), 7);
 }
 
 // What the player chose is kept apart from what this desktop allows: a

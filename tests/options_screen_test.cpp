@@ -23,6 +23,7 @@ namespace {
 class OptionsScreen : public GameTest {};
 
 TEST_F(OptionsScreen, EachRowChangesAndSaysSo) {
+  HighRound = 7;
   StartTitle();
   Frames(3);
   Tap(KEY_O);
@@ -50,10 +51,21 @@ TEST_F(OptionsScreen, EachRowChangesAndSaysSo) {
   tap(KEY_DOWN);
   tap(KEY_RIGHT);
   EXPECT_FALSE(Choices.Rumble);
+  tap(KEY_DOWN);  // the record: one press asks, a second resets it
+  tap(KEY_RIGHT);
+  EXPECT_EQ(HighRound, 7);
+  EXPECT_TRUE(options->ResetAsked);
+  tap(KEY_UP);  // moving away forgets the question
+  tap(KEY_DOWN);
+  EXPECT_FALSE(options->ResetAsked);
+  tap(KEY_RIGHT);
+  tap(KEY_LEFT);
+  EXPECT_EQ(HighRound, 1);
+  EXPECT_TRUE(Choices.RecordReset) << "to be written at once";
   tap(KEY_DOWN);
   EXPECT_EQ(options->Row, RowVolume) << "Down from the last row wraps to the first";
   tap(KEY_UP);
-  EXPECT_EQ(options->Row, RowRumble);
+  EXPECT_EQ(options->Row, RowRecord);
   tap(KEY_ESC);
   EXPECT_NE(Active<CAttractScreen>(), nullptr) << "Escape leaves";
 }

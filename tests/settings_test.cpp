@@ -70,7 +70,7 @@ TEST_F(SettingsFile, BadFilesGiveTheUsualStartAndAReason) {
        "does not know"},
       {"a negative number", [](const std::string& p) { WriteBytes(p, Text("[display]\nwindow_step = -1\n")); },
        "does not know"},
-      {"a step past the largest", [](const std::string& p) { WriteBytes(p, Text("[display]\nwindow_step = 4\n")); },
+      {"a step past the largest", [](const std::string& p) { WriteBytes(p, Text("[display]\nwindow_step = 7\n")); },
        "does not know"},
       {"full screen neither 0 nor 1",
        [](const std::string& p) { WriteBytes(p, Text("[display]\ndesktop_full_screen = 2\n")); }, "does not know"},

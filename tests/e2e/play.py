@@ -259,8 +259,12 @@ def a_game_and_its_replay(out_dir, display):
         # viewer leaves with Space as after the game itself.
         again = picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
                               p.count(GREEN, 200, 330, 440, 479) > 20, 40, "the same game over, played again")
-        check(again.count(GREEN, 200, 330, 440, 479) == over.count(GREEN, 200, 330, 440, 479),
-              "the same city reached", again)
+        # The same "City N" under "Game Over": the pulse lights a rim of
+        # faint pixels that varies from shot to shot, so the counts agree
+        # within a fifth; that the game went exactly as recorded is what
+        # the checksums say below ("departs" would be on stderr).
+        a, b = again.count(GREEN, 200, 330, 440, 479), over.count(GREEN, 200, 330, 440, 479)
+        check(abs(a - b) <= max(a, b) // 5, "the same city reached (%d and %d green pixels)" % (a, b), again)
         game.press("space")
         picture_until(game, lambda p: not marked(p) and p.count(RED) == 0 and p.count(WHITE) > 0, 10,
                       "the title after the replay")

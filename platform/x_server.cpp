@@ -4,11 +4,13 @@
 #include "platform/x_server.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 #include <allegro.h>
 #include <xalleg.h>
 
 #include <initializer_list>
+#include <vector>
 
 
 static Display* Connection;
@@ -76,5 +78,49 @@ bool FocusWithAnotherWindow() {
   return true;
 }
 
-const XServerCalls LibraryXServer = {DisplayKeysHeldOnKeyboard, FocusWithAnotherWindow};
+// A property of window: its 32-bit items, or none.
+static std::vector<unsigned long> Property(Window window, const char* name, Atom type) {
+  std::vector<unsigned long> items;
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(Connection, window, XInternAtom(Connection, name, False), 0, 4096, False, type, &actual,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32)
+    items.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+  if (data) XFree(data);
+  return items;
+}
+
+bool WindowManagerFullScreen() {
+  if (!Server()) return false;
+  const Window root = DefaultRootWindow(Connection);
+  // A window manager that says so, and is still there to say it: its check
+  // window names itself.
+  const std::vector<unsigned long> check = Property(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (check.empty() || Property(check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) != check) return false;
+  const Atom fullScreen = XInternAtom(Connection, "_NET_WM_STATE_FULLSCREEN", False);
+  for (unsigned long atom : Property(root, "_NET_SUPPORTED", XA_ATOM))
+    if (atom == fullScreen) return true;
+  return false;
+}
+
+void AskForFullScreen() {
+  if (!Server() || _xwin.wm_window == None) return;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = _xwin.wm_window;
+  event.xclient.message_type = XInternAtom(Connection, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // add
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(Connection, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(Connection, DefaultRootWindow(Connection), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(Connection);
+}
+
+const XServerCalls LibraryXServer = {DisplayKeysHeldOnKeyboard, FocusWithAnotherWindow, WindowManagerFullScreen,
+                                     AskForFullScreen};
 XServerCalls XServer = LibraryXServer;

@@ -16,10 +16,21 @@ bool DisplayKeysHeldOnKeyboard();
 // not another window's. False without an X server.
 bool FocusWithAnotherWindow();
 
-// What the main loop and the pause ask; tests script them.
+// Whether a window manager runs that shows a managed window full screen
+// when asked (EWMH: _NET_WM_STATE_FULLSCREEN among _NET_SUPPORTED, and a
+// live _NET_SUPPORTING_WM_CHECK window). False without an X server.
+bool WindowManagerFullScreen();
+// Asks the window manager to show the library's managed window full screen:
+// it keeps its frame's place in the stack, the task bar and Alt+Tab, and
+// grabs neither the keyboard nor the pointer.
+void AskForFullScreen();
+
+// What the main loop, the pause and the display ask; tests script them.
 struct XServerCalls {
   bool (*DisplayKeysHeld)();
   bool (*FocusWithAnotherWindow)();
+  bool (*WindowManagerFullScreen)();
+  void (*AskForFullScreen)();
 };
 extern XServerCalls XServer;
 extern const XServerCalls LibraryXServer;  // the two questions above: what XServer starts as

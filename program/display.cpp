@@ -7,6 +7,7 @@
 #include "platform/pages.h"
 #include "platform/video.h"
 #include "platform/window_identity.h"
+#include "platform/x_server.h"
 #include "program/pause.h"
 #include "render/colour.h"
 #include "render/target.h"
@@ -53,7 +54,16 @@ int WindowStepsThatFit() {
 bool SetModeFromFlags() {
   if (DisplayMode.DesktopFullScreen) {
     int width = 0, height = 0;
-    if (Video.DesktopSize(&width, &height) == 0 && SetupScreen(width, height, true)) return true;
+    if (Video.DesktopSize(&width, &height) == 0) {
+      // A window manager's own full screen where there is one: a managed
+      // window the desktop's size, asked to fill it. Otherwise the library's
+      // full screen, which takes the keyboard and the pointer.
+      if (XServer.WindowManagerFullScreen() && SetupScreen(width, height, false)) {
+        XServer.AskForFullScreen();
+        return true;
+      }
+      if (SetupScreen(width, height, true)) return true;
+    }
     DisplayMode.DesktopFullScreen = false;  // not to be had here: the flags' own mode
   }
   if (!DisplayMode.FullScreen && DisplayMode.WindowStep > 0) {

@@ -270,10 +270,17 @@ TEST(Picture, TheLargestCentredFourByThreeArea) {
   }
 }
 
+bool WindowManagerOffersFullScreen;
+int FullScreenAsked;
+
 class Sizes : public Display {
  protected:
   void SetUp() override {
     Display::SetUp();
+    WindowManagerOffersFullScreen = false;  // as on a bare X server, whatever runs where the tests do
+    FullScreenAsked = 0;
+    XServer.WindowManagerFullScreen = [] { return WindowManagerOffersFullScreen; };
+    XServer.AskForFullScreen = [] { FullScreenAsked++; };
     Video.DesktopSize = FakeDesktop;
     DesktopW = 1920;
     DesktopH = 1080;
@@ -282,6 +289,7 @@ class Sizes : public Display {
     DisplayMode.Chosen = {false, 0, false, 0};
   }
   void TearDown() override {
+    XServer = LibraryXServer;
     SetWholeWhenWider(false);
     Video.DesktopSize = LibraryVideo.DesktopSize;
     DisplayMode.DesktopFullScreen = false;
@@ -359,6 +367,29 @@ TEST_F(Sizes, TheBarsStayBlackAcrossFlips) {
       for (int x : {0, 239, 240, 1679, 1680, 1919})
         EXPECT_EQ(shown[static_cast<size_t>(y) * 1920 + x], (x >= 240 && x < 1680) ? 63 : 0) << x << "," << y;
   }
+}
+
+// Under a window manager that offers it, F11 is a window the desktop's size
+// that the window manager is asked to show full screen, not the library's
+// full screen; F11 again is the window it left.
+TEST_F(Sizes, F11AsksTheWindowManagerWhereThereIsOne) {
+  ASSERT_TRUE(SetModeFromFlags());
+  WindowManagerOffersFullScreen = true;
+  Keys("F11");
+  ASSERT_EQ(Requests.size(), 1u);
+  EXPECT_FALSE(Requests[0].fullScreen) << "a managed window";
+  EXPECT_EQ(Requests[0].width, 1920);
+  EXPECT_EQ(Requests[0].height, 1080);
+  EXPECT_EQ(FullScreenAsked, 1);
+  EXPECT_TRUE(DisplayMode.DesktopFullScreen);
+  Keys("F11");
+  ASSERT_EQ(Requests.size(), 1u);
+  EXPECT_EQ(Requests[0].width, 640);
+  EXPECT_EQ(FullScreenAsked, 1) << "asked once, for the full screen only";
+  WindowManagerOffersFullScreen = false;
+  Keys("F11");
+  ASSERT_EQ(Requests.size(), 1u);
+  EXPECT_TRUE(Requests[0].fullScreen) << "no window manager's: the library's own, as before";
 }
 
 // Widescreen: the desktop's 16:9 page drawn whole, the view widened; the

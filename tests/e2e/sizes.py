@@ -5,10 +5,12 @@ without the settings file the window is 640 x 480. The window wears the
 game's icon and class."""
 import os
 import re
+import shutil
+import subprocess
 import sys
 import time
 
-from harness import ScenarioFailed, WindowPicture, Xvfb, main, wait_for, with_game
+from harness import ScenarioFailed, ScenarioSkipped, WindowPicture, Xvfb, main, wait_for, with_game
 
 DESKTOP = (1920, 1080)
 
@@ -125,6 +127,61 @@ def f11_f3_and_a_restart(out_dir):
         state = game.read_state()
         check(state[0] == 0x00, "the flags in state.dat are the usual ones: %s" % state.hex())
     with_desktop(out_dir, body)
+
+
+def f11_asks_the_window_manager(out_dir):
+    """Under a window manager that offers it (openbox), F11 asks for the
+    EWMH full screen: the game's managed window gets
+    _NET_WM_STATE_FULLSCREEN at the desktop's size, no override window is
+    mapped, and another client can take the keyboard meanwhile."""
+    from Xlib import X, display as xdisplay
+    if shutil.which("openbox") is None:
+        raise ScenarioSkipped("openbox is not installed")
+    x = Xvfb(size="%dx%dx24" % DESKTOP)
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=x.display),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        d = xdisplay.Display(x.display)
+        check_atom = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        wait_for(lambda: d.screen().root.get_full_property(check_atom, X.AnyPropertyType), 10, "openbox running")
+
+        def body(game):
+            game.start()
+            game.wait_drawn()
+            game.press("F11")
+            state, full = d.intern_atom("_NET_WM_STATE"), d.intern_atom("_NET_WM_STATE_FULLSCREEN")
+
+            def asked():
+                game.window = game._find_window()
+                if not game.window:
+                    return False
+                w = d.create_resource_object("window", int(game.window, 0) if isinstance(game.window, str) else game.window)
+                p = w.get_full_property(state, X.AnyPropertyType)
+                return p is not None and full in p.value
+            wait_for(asked, 10, "_NET_WM_STATE_FULLSCREEN on the game's window")
+            # The library's own full screen maps an override-redirect window
+            # over the whole screen; the window manager's keeps the game's
+            # managed window (openbox has small override windows of its own).
+            covering = []
+            for child in d.screen().root.query_tree().children:
+                try:
+                    a, g = child.get_attributes(), child.get_geometry()
+                except Exception:  # gone meanwhile
+                    continue
+                if a.map_state == X.IsViewable and a.override_redirect and (g.width, g.height) == DESKTOP:
+                    covering.append(child.id)
+            check(not covering, "no override window of the library's own over the screen: %s" % covering)
+            shot_size(game, (1920, 1080), "the picture drawn at 1920 x 1080")
+            grab = d.screen().root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
+            check(grab == X.GrabSuccess, "another client can take the keyboard (%s)" % grab)
+            d.ungrab_keyboard(X.CurrentTime)
+            d.sync()
+            quit_game(game)
+        with_game(out_dir, x.display, body)
+    finally:
+        wm.terminate()
+        wm.wait(10)
+        x.close()
 
 
 def xpm_argb(path):
@@ -246,4 +303,5 @@ def the_window_shows_the_page_at_each_depth(out_dir):
 
 
 if __name__ == "__main__":
-    sys.exit(main([f11_f3_and_a_restart, the_window_is_the_games_own, the_window_shows_the_page_at_each_depth]))
+    sys.exit(main([f11_f3_and_a_restart, the_window_is_the_games_own, the_window_shows_the_page_at_each_depth,
+                  f11_asks_the_window_manager]))

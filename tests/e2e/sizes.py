@@ -133,7 +133,8 @@ def f11_asks_the_window_manager(out_dir):
     """Under a window manager that offers it (openbox), F11 asks for the
     EWMH full screen: the game's managed window gets
     _NET_WM_STATE_FULLSCREEN at the desktop's size, no override window is
-    mapped, and another client can take the keyboard meanwhile."""
+    mapped, another client can take the keyboard meanwhile, and a window
+    opened meanwhile comes on top of the game's."""
     from Xlib import X, display as xdisplay
     if shutil.which("openbox") is None:
         raise ScenarioSkipped("openbox is not installed")
@@ -175,6 +176,29 @@ def f11_asks_the_window_manager(out_dir):
             grab = d.screen().root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
             check(grab == X.GrabSuccess, "another client can take the keyboard (%s)" % grab)
             d.ungrab_keyboard(X.CurrentTime)
+            d.sync()
+            # A window opened meanwhile (a chat, a notification) comes on top
+            # of the game's, not under it.
+            other = d.screen().root.create_window(100, 100, 300, 200, 0, d.screen().root_depth)
+            other.set_wm_name("another program")
+            other.map()
+            d.sync()
+            game_window = d.create_resource_object("window", int(game.window, 0))
+
+            def top_level(w):  # the window manager's frame around w, a child of the root
+                root = d.screen().root
+                while True:
+                    parent = w.query_tree().parent
+                    if parent.id == root.id:
+                        return w.id
+                    w = parent
+
+            def on_top():
+                order = [c.id for c in d.screen().root.query_tree().children]
+                mine, theirs = top_level(game_window), top_level(other)
+                return mine != theirs and order.index(theirs) > order.index(mine)
+            wait_for(on_top, 5, "the other window above the game's")
+            other.destroy()
             d.sync()
             quit_game(game)
         with_game(out_dir, x.display, body)

@@ -27,25 +27,14 @@ void COptionsScreen::Change(int step) {
     Choices.RecordReset = true;
     return;
   }
-  switch (Row) {
-    case RowVolume: {
-      const int volume = Choices.Volume + step;
-      if (volume < 0 || volume > MaxVolume) return;
-      Choices.Volume = volume;
-      break;
-    }
-    case RowPitch:
-      Choices.InvertPitch = !Choices.InvertPitch;
-      break;
-    case RowAssists:
-      Teaching.Assists = !Teaching.Assists;
-      break;
-    case RowWidescreen:
-      Choices.Widescreen = !Choices.Widescreen;
-      break;
-    case RowRumble:
-      Choices.Rumble = !Choices.Rumble;
-      break;
+  if (Row == RowVolume) {
+    const int volume = Choices.Volume + step;
+    if (volume < 0 || volume > MaxVolume) return;
+    Choices.Volume = volume;
+  } else {  // the rows of two values: either key turns them over
+    bool* const flags[OptionRowCount] = {nullptr, &Choices.InvertPitch, &Teaching.Assists, &Choices.Widescreen,
+                                         &Choices.Rumble, nullptr};
+    *flags[Row] = !*flags[Row];
   }
   Choices.Changed = true;
   ApplyChoices();

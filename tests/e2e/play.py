@@ -36,6 +36,28 @@ def quit_cleanly(game):
     check(status == 0, "exit status %s: %s" % (status, game.stderr_text()))
 
 
+def game_over(p):
+    """"Game Over" in red with "City N" in green under it."""
+    return p.count(RED, 150, 150, 490, 330) > 100 and p.count(GREEN, 200, 330, 440, 479) > 20
+
+
+def three_missiles_into_the_ground(game):
+    """From the start: a game, the fly-over skipped, three taps of Space into
+    the ground; returns the picture of its "Game Over"."""
+    game.start()
+    picture_until(game, lambda p: p.lit() > 0, 3, "the title")
+    game.press("space")
+    picture_until(game, lambda p: p.count(BLUE) > 50, 6, "the fly-over")
+    game.press("space")
+    picture_until(game, aiming, 3, "the aiming screen")
+    for shot in range(3):
+        game.press("space", 0.06)
+        wait_for(lambda: not aiming(game.window_picture()), 3, "the flight of shot %d" % (shot + 1), 0.01)
+        if shot < 2:
+            picture_until(game, aiming, 5, "aiming after shot %d" % (shot + 1))
+    return picture_until(game, game_over, 8, "\"Game Over\"")
+
+
 def title_page_mask(out_dir, display, record):
     """Runs to the title page with a saved record; returns the picture and the file written at exit."""
     result = {}
@@ -131,8 +153,7 @@ def a_whole_short_game(out_dir, display):
             wait_for(lambda: not aiming(game.window_picture()), 3, "the flight of shot %d" % (shot + 1), 0.01)
             if shot < 2:
                 picture_until(game, aiming, 5, "a new aiming screen after shot %d" % (shot + 1))
-        over = picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
-                             p.count(GREEN, 200, 330, 440, 479) > 20, 8, "\"Game Over\" and \"City 1\"")
+        over = picture_until(game, game_over, 8, "\"Game Over\" and \"City 1\"")
         check(over.count(BLUE) == 0 and over.count(WHITE) == 0, "nothing but the two texts", over)
         game.press("space")
         picture_until(game, lambda p: p.count(RED) == 0 and p.count(GREEN) == 0 and p.count(WHITE) > 0,
@@ -230,19 +251,7 @@ def a_game_and_its_replay(out_dir, display):
     again, marked "Replay", through to the same game over, and back to the
     title, with nothing said of departing and no second replay."""
     def body(game):
-        game.start()
-        picture_until(game, lambda p: p.lit() > 0, 3, "the title")
-        game.press("space")
-        picture_until(game, lambda p: p.count(BLUE) > 50, 6, "the fly-over")
-        game.press("space")
-        picture_until(game, aiming, 3, "the aiming screen")
-        for shot in range(3):
-            game.press("space", 0.06)
-            wait_for(lambda: not aiming(game.window_picture()), 3, "the flight of shot %d" % (shot + 1), 0.01)
-            if shot < 2:
-                picture_until(game, aiming, 5, "aiming after shot %d" % (shot + 1))
-        over = picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
-                             p.count(GREEN, 200, 330, 440, 479) > 20, 8, "\"Game Over\"")
+        over = three_missiles_into_the_ground(game)
         game.press("space")
         picture_until(game, lambda p: p.count(RED) == 0 and p.count(GREEN) == 0 and p.count(WHITE) > 0,
                       3, "the title again")
@@ -257,8 +266,7 @@ def a_game_and_its_replay(out_dir, display):
                       "\"City 1\" again, marked as a replay")
         # The replay ends where the game did: on its game over, which the
         # viewer leaves with Space as after the game itself.
-        again = picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
-                              p.count(GREEN, 200, 330, 440, 479) > 20, 40, "the same game over, played again")
+        again = picture_until(game, game_over, 40, "the same game over, played again")
         # The same "City N" under "Game Over": the pulse lights a rim of
         # faint pixels that varies from shot to shot, so the counts agree
         # within a fifth; that the game went exactly as recorded is what
@@ -302,19 +310,7 @@ def a_game_in_the_hall_of_fame(out_dir, display):
     hall.txt holds it with its replay, --hall prints it, and R plays that
     replay through to the same game over."""
     def body(game):
-        game.start()
-        picture_until(game, lambda p: p.lit() > 0, 3, "the title")
-        game.press("space")
-        picture_until(game, lambda p: p.count(BLUE) > 50, 6, "the fly-over")
-        game.press("space")
-        picture_until(game, aiming, 3, "the aiming screen")
-        for shot in range(3):
-            game.press("space", 0.06)
-            wait_for(lambda: not aiming(game.window_picture()), 3, "the flight of shot %d" % (shot + 1), 0.01)
-            if shot < 2:
-                picture_until(game, aiming, 5, "aiming after shot %d" % (shot + 1))
-        picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
-                      p.count(GREEN, 200, 330, 440, 479) > 20, 8, "\"Game Over\"")
+        three_missiles_into_the_ground(game)
         game.press("space")
         # "Hall of fame" in green at the top, the name's lines in blue.
         picture_until(game, lambda p: p.count(GREEN, 150, 30, 490, 80) > 50 and p.count(RED, 100, 380, 540, 430) > 50,
@@ -337,8 +333,7 @@ def a_game_in_the_hall_of_fame(out_dir, display):
         game.start()
         picture_until(game, lambda p: p.lit() > 0, 3, "the title again")
         game.press("r")
-        picture_until(game, lambda p: p.count(RED, 150, 150, 490, 330) > 100 and
-                      p.count(GREEN, 200, 330, 440, 479) > 20, 40, "its game over, played again")
+        picture_until(game, game_over, 40, "its game over, played again")
         check("departs" not in game.stderr_text(), "the replay departed: %s" % game.stderr_text())
         game.press("space")
         picture_until(game, lambda p: p.count(RED) == 0 and p.count(GREEN) == 0 and p.count(WHITE) > 0, 5,

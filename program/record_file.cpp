@@ -92,6 +92,17 @@ static bool PutRecord(const std::string& file, SavedState& state, bool keepHighe
   }
 }
 
+// True when file holds exactly the five bytes state would be written as: a
+// save then has nothing to do, and a copy that changed nothing never races
+// another copy's new record onto the disk.
+static bool AlreadyOnDisk(const std::string& file, const SavedState& state) {
+  unsigned char bytes[StateFileBytes];
+  RecordBytes(state, bytes);
+  std::vector<unsigned char> onDisk;
+  if (ReadRegularFileOrSay(file.c_str(), StateFileBytes + 1, true, onDisk, nullptr) != FileRead) return false;
+  return onDisk.size() == StateFileBytes && memcmp(onDisk.data(), bytes, StateFileBytes) == 0;
+}
+
 bool WriteStateFile(const char* path, const SavedState& state, std::string* why) {
   std::string file = FileBehind(path, why);
   if (file.empty()) return false;
@@ -126,13 +137,13 @@ bool SaveStateFile(const char* path, SavedState& state, std::string* why) {
       break;  // never replace what we could not read
     case StateFileRead:
       if (onDisk.HighRound > state.HighRound) state.HighRound = onDisk.HighRound;
-      saved = PutRecord(file, state, true, why);
+      saved = AlreadyOnDisk(file, state) || PutRecord(file, state, true, why);
       break;
     case StateFileMissing:
       saved = PutRecord(file, state, true, why);
       break;
   }
   if (lock >= 0) close(lock);  // and with it the lock
-  if (!note.empty() && why) *why = saved ? note + ", so it was saved without the lock" : *why + " (" + note + ")";
+  if (!note.empty() && why) *why = saved ? note + ", so it was saved (or found up to date) without the lock" : *why + " (" + note + ")";
   return saved;
 }

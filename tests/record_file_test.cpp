@@ -166,6 +166,40 @@ TEST(StateFile, TheSaveKeepsTheHigherRecord) {
   }
 }
 
+// A save that would write the bytes already there writes nothing: the file
+// keeps its inode and mode. Any difference on disk, the merged record aside,
+// is written: other flags, a flag byte that was rejected, a short file.
+TEST(StateFile, ASaveThatChangesNothingWritesNothing) {
+  const struct {
+    std::vector<unsigned char> onDisk;
+    SavedState mine;
+    bool written;
+  } cases[] = {
+      {{0x00, 0x07, 0, 0, 0}, {false, false, 7}, false},
+      {{0x03, 0x09, 0, 0, 0}, {true, true, 5}, false},  // the higher record on disk is kept as it is
+      {{0x01, 0x07, 0, 0, 0}, {false, false, 7}, true},
+      {{0x00, 0x07, 0, 0, 0}, {false, false, 8}, true},
+      {{0xF0, 0x07, 0, 0, 0}, {false, false, 7}, true},
+      {{0x00, 0x07, 0}, {false, false, 7}, true},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string path = dir.File("state.dat");
+    WriteBytes(path, c.onDisk);
+    chmod(path.c_str(), 0640);
+    struct stat before, after;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    SavedState mine = c.mine;
+    std::string why;
+    ASSERT_TRUE(SaveStateFile(path.c_str(), mine, &why)) << why;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.written) << "record " << c.mine.HighRound;
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(path).size(), 5u);
+    EXPECT_EQ(ReadBytes(path)[1], std::max<int>(c.onDisk[1], c.mine.HighRound));
+  }
+}
+
 // Many copies quitting at the same moment: the record on disk ends as the
 // highest any of them had, whatever the order.
 TEST(StateFile, CopiesQuittingTogetherNeverLowerTheRecord) {

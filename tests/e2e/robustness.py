@@ -522,7 +522,7 @@ def screenshots_are_not_flushed_to_disk(out_dir, display):
         with open(trace) as f:
             syncs = [l for l in f.read().splitlines() if "sync(" in l]
         check(len(syncs) == 1, "%d flushes for %d shots and one record: %s" % (len(syncs), len(game.shots()), syncs))
-    with_game(out_dir, display, body, state=RECORD_5)
+    with_game(out_dir, display, body)  # no record yet: the one at the end is new, so it is written
 
 
 @with_xvfb

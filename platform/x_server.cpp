@@ -3,6 +3,8 @@
 // in the few iterations after a mode change or a reported focus loss.
 #include "platform/x_server.h"
 
+#include "platform/x_connection.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
@@ -27,7 +29,7 @@ static int IgnoreErrorsOnOurConnection(Display* display, XErrorEvent* error) {
   return OtherErrors ? OtherErrors(display, error) : 0;
 }
 
-static Display* Server() {
+Display* OurXConnection() {
   if (!Tried) {
     Tried = true;
     Connection = XOpenDisplay(nullptr);
@@ -42,7 +44,7 @@ static bool KeyHeld(const char keys[32], KeySym symbol) {
 }
 
 bool DisplayKeysHeldOnKeyboard() {
-  if (!Server()) return false;
+  if (!OurXConnection()) return false;
   char keys[32];
   XQueryKeymap(Connection, keys);
   return KeyHeld(keys, XK_Return) || KeyHeld(keys, XK_KP_Enter) || KeyHeld(keys, XK_F2) || KeyHeld(keys, XK_F3) ||
@@ -65,7 +67,7 @@ static bool Within(Window w, Window top) {
 }
 
 bool FocusWithAnotherWindow() {
-  if (!Server()) return false;
+  if (!OurXConnection()) return false;
   Window focus;
   int revert;
   XGetInputFocus(Connection, &focus, &revert);
@@ -94,7 +96,7 @@ static std::vector<unsigned long> Property(Window window, const char* name, Atom
 }
 
 bool WindowManagerFullScreen() {
-  if (!Server()) return false;
+  if (!OurXConnection()) return false;
   const Window root = DefaultRootWindow(Connection);
   // A window manager that says so, and is still there to say it: its check
   // window names itself.
@@ -106,21 +108,7 @@ bool WindowManagerFullScreen() {
   return false;
 }
 
-void AskForFullScreen() {
-  if (!Server() || _xwin.wm_window == None) return;
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = _xwin.wm_window;
-  event.xclient.message_type = XInternAtom(Connection, "_NET_WM_STATE", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 1;  // add
-  event.xclient.data.l[1] = static_cast<long>(XInternAtom(Connection, "_NET_WM_STATE_FULLSCREEN", False));
-  event.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(Connection, DefaultRootWindow(Connection), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XFlush(Connection);
-}
-
 const XServerCalls LibraryXServer = {DisplayKeysHeldOnKeyboard, FocusWithAnotherWindow, WindowManagerFullScreen,
-                                     AskForFullScreen};
+                                     MonitorOfWindow,           AskForFullScreenOn,     LeaveWindowManagerFullScreen, CoverMonitor,
+                                     LetWindowResize,           WindowResized};
 XServerCalls XServer = LibraryXServer;

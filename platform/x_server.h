@@ -20,17 +20,57 @@ bool FocusWithAnotherWindow();
 // when asked (EWMH: _NET_WM_STATE_FULLSCREEN among _NET_SUPPORTED, and a
 // live _NET_SUPPORTING_WM_CHECK window). False without an X server.
 bool WindowManagerFullScreen();
-// Asks the window manager to show the library's managed window full screen:
-// it keeps its frame's place in the stack, the task bar and Alt+Tab, and
-// grabs neither the keyboard nor the pointer.
-void AskForFullScreen();
+
+// A rectangle of the screen in the root window's pixels.
+struct ScreenArea {
+  int X, Y, Width, Height;
+};
+
+// Of monitors, the one a window centred at (x, y) is on: the smallest that
+// holds that point (monitors may overlap, mirrored or declared so), else
+// the primary one, else the first. -1 when there are none. With no window
+// yet, pass a point outside every monitor to get the primary one.
+int MonitorHolding(const ScreenArea* monitors, const bool* primary, int count, int x, int y);
+
+// The monitor the game's window is on, from RandR's list of monitors, so
+// that full screen fills one monitor and never the bounding box of all of
+// them. False without an X server or a monitor list; the caller then uses
+// the desktop's size.
+bool MonitorOfWindow(ScreenArea* area);
+
+// Asks the window manager to show the library's managed window full screen
+// on the monitor at area: the window is moved there first, since the window
+// manager fills the monitor the window is on. It keeps its frame's place in
+// the stack, the task bar and Alt+Tab, and grabs neither the keyboard nor
+// the pointer.
+void AskForFullScreenOn(const ScreenArea& area);
+// Asks the window manager to end that full screen, before the window is
+// given a window's size again.
+void LeaveWindowManagerFullScreen();
+// The library's own full-screen window (no window manager to ask) made to
+// cover the monitor at area only, with the picture in it, rather than the
+// whole screen from its top left corner.
+void CoverMonitor(const ScreenArea& area);
+
+// The window manager may resize and maximise the window: the library fixes
+// its size in the size hints at each mode, and these free it again, down
+// to minWidth x minHeight. Watches the window's size from then on.
+void LetWindowResize(int minWidth, int minHeight);
+// The size the window manager last gave the window, when it differs from
+// the mode's own (width x height); false otherwise, or without a server.
+bool WindowResized(int width, int height, int* newWidth, int* newHeight);
 
 // What the main loop, the pause and the display ask; tests script them.
 struct XServerCalls {
   bool (*DisplayKeysHeld)();
   bool (*FocusWithAnotherWindow)();
   bool (*WindowManagerFullScreen)();
-  void (*AskForFullScreen)();
+  bool (*MonitorOfWindow)(ScreenArea* area);
+  void (*AskForFullScreenOn)(const ScreenArea& area);
+  void (*LeaveWindowManagerFullScreen)();
+  void (*CoverMonitor)(const ScreenArea& area);
+  void (*LetWindowResize)(int minWidth, int minHeight);
+  bool (*WindowResized)(int width, int height, int* newWidth, int* newHeight);
 };
 extern XServerCalls XServer;
 extern const XServerCalls LibraryXServer;  // the two questions above: what XServer starts as

@@ -51,37 +51,68 @@ int WindowStepsThatFit() {
   return steps;
 }
 
+// The monitor the window is on, or the whole desktop where the server does
+// not list its monitors.
+static bool FullScreenArea(ScreenArea& area) {
+  if (XServer.MonitorOfWindow(&area)) return true;
+  area = {0, 0, 0, 0};
+  return Video.DesktopSize(&area.Width, &area.Height) == 0;
+}
+
+// A window mode: its size hints freed again for the window manager.
+static bool SetupWindow(int width, int height) {
+  if (!SetupScreen(width, height, false)) return false;
+  XServer.LetWindowResize(MinWindowWidth, MinWindowHeight);
+  return true;
+}
+
+static bool InWindowManagerFullScreen;  // asked for, and not yet asked to end
+
 bool SetModeFromFlags() {
   if (DisplayMode.DesktopFullScreen) {
-    int width = 0, height = 0;
-    if (Video.DesktopSize(&width, &height) == 0) {
+    ScreenArea area;
+    if (FullScreenArea(area)) {
       // A window manager's own full screen where there is one: a managed
-      // window the desktop's size, asked to fill it. Otherwise the library's
-      // full screen, which takes the keyboard and the pointer.
-      if (XServer.WindowManagerFullScreen() && SetupScreen(width, height, false)) {
-        XServer.AskForFullScreen();
+      // window the monitor's size, asked to fill it. Otherwise the library's
+      // full screen, which takes the keyboard and the pointer, moved over
+      // that monitor alone.
+      if (XServer.WindowManagerFullScreen() && SetupScreen(area.Width, area.Height, false)) {
+        XServer.AskForFullScreenOn(area);
+        InWindowManagerFullScreen = true;
         return true;
       }
-      if (SetupScreen(width, height, true)) return true;
+      if (SetupScreen(area.Width, area.Height, true)) {
+        XServer.CoverMonitor(area);
+        return true;
+      }
     }
     DisplayMode.DesktopFullScreen = false;  // not to be had here: the flags' own mode
+  }
+  if (InWindowManagerFullScreen) {
+    XServer.LeaveWindowManagerFullScreen();  // or it keeps the window the monitor's size
+    InWindowManagerFullScreen = false;
+  }
+  if (!DisplayMode.FullScreen && DisplayMode.FreeWidth > 0) {
+    if (SetupWindow(DisplayMode.FreeWidth, DisplayMode.FreeHeight)) return true;
+    DisplayMode.FreeWidth = DisplayMode.FreeHeight = 0;
   }
   if (!DisplayMode.FullScreen && DisplayMode.WindowStep > 0) {
     const int fit = WindowStepsThatFit();
     int step = DisplayMode.WindowStep < fit ? DisplayMode.WindowStep : fit - 1;
-    if (step > 0 && SetupScreen(WindowWidth(step), WindowHeight(step), false)) {
+    if (step > 0 && SetupWindow(WindowWidth(step), WindowHeight(step))) {
       DisplayMode.WindowStep = step;
       return true;
     }
     DisplayMode.WindowStep = 0;
   }
-  bool ok = (DisplayMode.FullScreen && DisplayMode.HighResolution) ? SetupScreen(1024, 768, true)
-                                                                    : SetupScreen(640, 480, DisplayMode.FullScreen);
+  bool ok = DisplayMode.FullScreen ? SetupScreen(DisplayMode.HighResolution ? 1024 : 640,
+                                                DisplayMode.HighResolution ? 768 : 480, true)
+                                    : SetupWindow(640, 480);
   if (ok) return true;
   // The high-resolution flag survives the fallback, so the next switch to
   // full screen tries 1024 x 768 again.
   DisplayMode.FullScreen = false;
-  return SetupScreen(640, 480, false);
+  return SetupWindow(640, 480);
 }
 
 void ReportNoMode() {
@@ -126,7 +157,34 @@ bool HandleSizeKeys(bool f3Pressed, bool f11Pressed) {
     int steps = WindowStepsThatFit();
     if (steps < 2) return true;
     DisplayMode.WindowStep = DisplayMode.Chosen.WindowStep = (DisplayMode.WindowStep + 1) % steps;
+    DisplayMode.FreeWidth = DisplayMode.FreeHeight = 0;
     return ChangeMode();
   }
   return true;
+}
+
+// A size the window manager gave is taken once it has held for a few
+// iterations, so a resize dragged across the screen sets one mode, not one
+// per step of the drag.
+static constexpr int ResizeSettleIterations = 6;
+static int ResizeWidth, ResizeHeight, ResizeHeld;
+
+bool FollowWindowResize() {
+  int width = 0, height = 0;
+  if (DisplayMode.FullScreen || DisplayMode.DesktopFullScreen ||
+      !XServer.WindowResized(Video.ModeWidth(), Video.ModeHeight(), &width, &height)) {
+    ResizeHeld = 0;
+    return true;
+  }
+  if (width != ResizeWidth || height != ResizeHeight) {
+    ResizeWidth = width;
+    ResizeHeight = height;
+    ResizeHeld = 0;
+    return true;
+  }
+  if (++ResizeHeld < ResizeSettleIterations) return true;
+  ResizeHeld = 0;
+  DisplayMode.FreeWidth = width < MinWindowWidth ? MinWindowWidth : width;
+  DisplayMode.FreeHeight = height < MinWindowHeight ? MinWindowHeight : height;
+  return ChangeMode();
 }

@@ -26,5 +26,10 @@ bool HandleDisplayKeys(bool f2Pressed, bool enterPressed);
 // F11 toggles the desktop full screen; F3, in a window, the next window size.
 // Same result as HandleDisplayKeys.
 bool HandleSizeKeys(bool f3Pressed, bool f11Pressed);
+// A window the window manager resized or maximised gets a mode of its new
+// size, once the size has settled; the picture follows, as on any page.
+// Same result as HandleDisplayKeys.
+bool FollowWindowResize();
+constexpr int MinWindowWidth = 320, MinWindowHeight = 240;  // as the size hints ask
 // The window sizes that fit this desktop with room for a panel: 1 to WindowSteps.
 int WindowStepsThatFit();

@@ -26,6 +26,7 @@ struct DisplayModeState {
   bool HighResolution;     // 1024 x 768 when also full screen; no effect in a window
   bool DesktopFullScreen;  // F11: full screen at the desktop's own size, no mode switch (as set)
   int WindowStep;          // F3: the window is 640 x 480 times 1, 1.5, 2, 2.5 ... (as set)
+  int FreeWidth, FreeHeight;  // a window the window manager resized or maximised; 0 for a step's size
   Settings Chosen;         // what the player asked for, which the two above follow where they can
   bool NoModeReported;     // the run failed: it ends with a non-zero status
 };

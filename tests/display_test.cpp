@@ -271,21 +271,48 @@ TEST(Picture, TheLargestCentredFourByThreeArea) {
 }
 
 bool WindowManagerOffersFullScreen;
-int FullScreenAsked;
+int FullScreenAsked, FullScreenLeft, ResizesLet;
+bool MonitorListed;              // else the server lists no monitors: the desktop's size is used
+ScreenArea Monitor, AskedOn, Covered;
+int GivenW, GivenH;              // the size the window manager gave the window; 0 for none
 
 class Sizes : public Display {
  protected:
   void SetUp() override {
     Display::SetUp();
     WindowManagerOffersFullScreen = false;  // as on a bare X server, whatever runs where the tests do
-    FullScreenAsked = 0;
+    FullScreenAsked = FullScreenLeft = ResizesLet = 0;
+    MonitorListed = false;
+    AskedOn = Covered = {-1, -1, -1, -1};
+    GivenW = GivenH = 0;
     XServer.WindowManagerFullScreen = [] { return WindowManagerOffersFullScreen; };
-    XServer.AskForFullScreen = [] { FullScreenAsked++; };
+    XServer.MonitorOfWindow = [](ScreenArea* area) {
+      if (MonitorListed) *area = Monitor;
+      return MonitorListed;
+    };
+    XServer.AskForFullScreenOn = [](const ScreenArea& area) {
+      FullScreenAsked++;
+      AskedOn = area;
+    };
+    XServer.LeaveWindowManagerFullScreen = [] { FullScreenLeft++; };
+    XServer.CoverMonitor = [](const ScreenArea& area) { Covered = area; };
+    XServer.LetWindowResize = [](int minW, int minH) {
+      EXPECT_EQ(minW, 320);
+      EXPECT_EQ(minH, 240);
+      ResizesLet++;
+    };
+    XServer.WindowResized = [](int w, int h, int* newW, int* newH) {
+      if (GivenW <= 0 || (GivenW == w && GivenH == h)) return false;
+      *newW = GivenW;
+      *newH = GivenH;
+      return true;
+    };
     Video.DesktopSize = FakeDesktop;
     DesktopW = 1920;
     DesktopH = 1080;
     DisplayMode.FullScreen = DisplayMode.HighResolution = DisplayMode.DesktopFullScreen = false;
     DisplayMode.WindowStep = 0;
+    DisplayMode.FreeWidth = DisplayMode.FreeHeight = 0;
     DisplayMode.Chosen = {false, 0, false, 0};
   }
   void TearDown() override {
@@ -294,6 +321,7 @@ class Sizes : public Display {
     Video.DesktopSize = LibraryVideo.DesktopSize;
     DisplayMode.DesktopFullScreen = false;
     DisplayMode.WindowStep = 0;
+    DisplayMode.FreeWidth = DisplayMode.FreeHeight = 0;
     DisplayMode.Chosen = {false, 0, false, 0};
     DisplayMode.FullScreen = DisplayMode.HighResolution = false;
     Display::TearDown();
@@ -381,15 +409,120 @@ TEST_F(Sizes, F11AsksTheWindowManagerWhereThereIsOne) {
   EXPECT_EQ(Requests[0].width, 1920);
   EXPECT_EQ(Requests[0].height, 1080);
   EXPECT_EQ(FullScreenAsked, 1);
+  EXPECT_EQ((std::vector<int>{AskedOn.X, AskedOn.Y, AskedOn.Width, AskedOn.Height}),
+            (std::vector<int>{0, 0, 1920, 1080}));
   EXPECT_TRUE(DisplayMode.DesktopFullScreen);
+  EXPECT_EQ(FullScreenLeft, 0);
   Keys("F11");
   ASSERT_EQ(Requests.size(), 1u);
   EXPECT_EQ(Requests[0].width, 640);
   EXPECT_EQ(FullScreenAsked, 1) << "asked once, for the full screen only";
+  EXPECT_EQ(FullScreenLeft, 1) << "and asked to end it before the window's size";
+  EXPECT_GE(ResizesLet, 1) << "the window is resizable again";
   WindowManagerOffersFullScreen = false;
   Keys("F11");
   ASSERT_EQ(Requests.size(), 1u);
   EXPECT_TRUE(Requests[0].fullScreen) << "no window manager's: the library's own, as before";
+}
+
+// F11 fills the monitor the window is on, never the box around all of
+// them: a window manager's full screen asked on that monitor, or the
+// library's own moved over it; the picture is that monitor's size.
+TEST_F(Sizes, F11FillsTheMonitorTheWindowIsOn) {
+  ASSERT_TRUE(SetModeFromFlags());
+  DesktopW = 3200;  // a 1920 x 1080 monitor beside a 1280 x 1024 one
+  MonitorListed = true;
+  Monitor = {1920, 0, 1280, 1024};
+  for (bool manager : {true, false}) {
+    WindowManagerOffersFullScreen = manager;
+    AskedOn = Covered = {-1, -1, -1, -1};
+    Keys("F11");
+    ASSERT_EQ(Requests.size(), 1u) << manager;
+    EXPECT_EQ(Requests[0].fullScreen, !manager);
+    EXPECT_EQ(Requests[0].width, 1280);
+    EXPECT_EQ(Requests[0].height, 1024);
+    const ScreenArea& placed = manager ? AskedOn : Covered;
+    const ScreenArea& other = manager ? Covered : AskedOn;
+    EXPECT_EQ((std::vector<int>{placed.X, placed.Y, placed.Width, placed.Height}),
+              (std::vector<int>{1920, 0, 1280, 1024}))
+        << manager;
+    EXPECT_EQ(other.X, -1) << manager;
+    EXPECT_EQ(Picture.Width, 1280);  // 5:4, taller than 4:3: the 4:3 area, centred
+    EXPECT_EQ(Picture.Height, 960);
+    EXPECT_EQ(CurrentScreen->y_ofs, 32);
+    Keys("F11");
+  }
+}
+
+TEST(Monitors, TheOneHoldingTheWindowsCentre) {
+  const ScreenArea monitors[] = {{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}, {0, 0, 3840, 1080}, {-1280, 200, 1280, 1024}};
+  const bool primary[] = {false, true, false, false};
+  const struct {
+    int count, x, y, chosen;
+  } cases[] = {
+      {4, 960, 540, 0},       // inside the left one, and inside the box around both: the smaller
+      {4, 2000, 10, 1},       // the right one
+      {4, 1919, 1079, 0},     // its last pixel
+      {4, 1920, 1079, 1},     // the next one's first
+      {4, -5, 600, 3},        // left of the origin
+      {4, 5000, 5000, 1},     // nowhere: the primary one
+      {1, 5000, 5000, 0},     // nowhere and none primary: the first
+      {0, 10, 10, -1},        // no monitors
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MonitorHolding(monitors, primary, c.count, c.x, c.y), c.chosen) << c.x << "," << c.y << " of " << c.count;
+}
+
+// The window manager resizes or maximises the window: once the size has
+// held for a few iterations, the window gets a mode of that size, as free
+// to resize as before; a drag through many sizes sets one mode. F3 goes
+// back to its steps. Full screen has no window to follow.
+TEST_F(Sizes, AResizedWindowGetsAModeOfItsSize) {
+  ASSERT_TRUE(SetModeFromFlags());
+  EXPECT_EQ(ResizesLet, 1) << "the first window is resizable";
+  auto iterations = [](int n) {
+    for (int i = 0; i < n; i++) ASSERT_TRUE(FollowWindowResize());
+  };
+  const struct {
+    int givenW, givenH, wait;
+    std::vector<ModeRequest> asked;
+    int pictureW, pictureH, weight;
+  } steps[] = {
+      {1000, 700, 3, {}, 640, 480, 1},                  // still being dragged
+      {1280, 720, 3, {}, 640, 480, 1},                  // a new size starts the wait again
+      {1280, 720, 4, {{false, 1280, 720}}, 960, 720, 1},  // held: one mode, the picture its 4:3 area
+      {1280, 720, 10, {}, 960, 720, 1},                 // the mode's own size is no news
+      {1920, 1017, 7, {{false, 1920, 1017}}, 1356, 1017, 2},  // maximised under a panel
+      {200, 100, 7, {{false, 320, 240}}, 320, 240, 1},  // below the hints' least: that least
+  };
+  int n = 0;
+  for (const auto& step : steps) {
+    Requests.clear();
+    GivenW = step.givenW;
+    GivenH = step.givenH;
+    iterations(step.wait);
+    ASSERT_EQ(Requests.size(), step.asked.size()) << "step " << n;
+    for (size_t i = 0; i < Requests.size(); i++) {
+      EXPECT_EQ(Requests[i].fullScreen, step.asked[i].fullScreen) << "step " << n;
+      EXPECT_EQ(Requests[i].width, step.asked[i].width) << "step " << n;
+      EXPECT_EQ(Requests[i].height, step.asked[i].height) << "step " << n;
+    }
+    EXPECT_EQ(Picture.Width, step.pictureW) << "step " << n;
+    EXPECT_EQ(Picture.Height, step.pictureH) << "step " << n;
+    EXPECT_EQ(Picture.LineWeight, step.weight) << "step " << n;
+    n++;
+  }
+  EXPECT_EQ(ResizesLet, 4) << "each window mode is resizable again";
+  GivenW = 0;
+  Keys("F3");
+  ASSERT_EQ(Requests.size(), 1u);
+  EXPECT_EQ(Requests[0].width, 960) << "F3 steps on from the step it had";
+  Keys("F11");
+  GivenW = 800;
+  GivenH = 600;
+  Requests.clear();
+  iterations(20);
+  EXPECT_TRUE(Requests.empty()) << "no window to follow in full screen";
 }
 
 // Widescreen: the desktop's 16:9 page drawn whole, the view widened; the

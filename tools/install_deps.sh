@@ -4,9 +4,9 @@
 #   tools/install_deps.sh package  that, plus what making the Debian package needs
 #   tools/install_deps.sh test   all of it, plus what the tests and benchmarks need
 set -e
-PLAY="cmake g++ make pkg-config liballegro4-dev libsdl2-dev libgif-dev"
+PLAY="cmake g++ make pkg-config liballegro4-dev libsdl2-dev libgif-dev libxrandr-dev"
 PACKAGE="$PLAY dpkg-dev file"
-TEST="$PACKAGE lintian desktop-file-utils appstream man-db strace libgtest-dev libpng-dev python3-pil libbenchmark-dev xvfb xauth xdotool python3 python3-xlib dbus-x11 openbox clang libclang-rt-dev valgrind locales"
+TEST="$PACKAGE lintian desktop-file-utils appstream man-db strace libgtest-dev libpng-dev python3-pil libbenchmark-dev xvfb xauth xdotool python3 python3-xlib dbus-x11 openbox x11-xserver-utils clang libclang-rt-dev valgrind locales"
 case "$1" in
   play) WANT="$PLAY" ;;
   package) WANT="$PACKAGE" ;;

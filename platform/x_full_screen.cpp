@@ -1,0 +1,106 @@
+// Full screen on one monitor. RandR's monitor list says where each monitor
+// is; the window manager is asked to fill the one the window is on, or,
+// with no window manager to ask, the library's own full-screen window is
+// moved over that monitor alone.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+#include <allegro.h>
+#include <xalleg.h>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "platform/x_connection.h"
+#include "platform/x_server.h"
+
+int MonitorHolding(const ScreenArea* monitors, const bool* primary, int count, int x, int y) {
+  int best = -1;
+  long long bestArea = LLONG_MAX;
+  for (int i = 0; i < count; i++) {
+    const ScreenArea& m = monitors[i];
+    const long long area = static_cast<long long>(m.Width) * m.Height;
+    if (x >= m.X && x < m.X + m.Width && y >= m.Y && y < m.Y + m.Height && area < bestArea) {
+      best = i;
+      bestArea = area;
+    }
+  }
+  if (best >= 0) return best;
+  for (int i = 0; i < count; i++)
+    if (primary[i]) return i;
+  return count > 0 ? 0 : -1;
+}
+
+// The centre of the game's window in the root's pixels; false when it has
+// no window on the screen yet.
+static bool WindowCentre(Display* c, int* x, int* y) {
+  for (Window w : {_xwin.wm_window, _xwin.window}) {
+    XWindowAttributes a;
+    if (w == None || !XGetWindowAttributes(c, w, &a) || a.map_state != IsViewable) continue;
+    Window child;
+    if (XTranslateCoordinates(c, w, DefaultRootWindow(c), a.width / 2, a.height / 2, x, y, &child)) return true;
+  }
+  return false;
+}
+
+bool MonitorOfWindow(ScreenArea* area) {
+  Display* c = OurXConnection();
+  int event, error, major = 0, minor = 0;
+  if (!c || !XRRQueryExtension(c, &event, &error) || !XRRQueryVersion(c, &major, &minor)) return false;
+  if (major < 1 || (major == 1 && minor < 5)) return false;  // no monitor list before RandR 1.5
+  int count = 0;
+  XRRMonitorInfo* info = XRRGetMonitors(c, DefaultRootWindow(c), True, &count);
+  if (!info) return false;
+  std::vector<ScreenArea> monitors;
+  std::unique_ptr<bool[]> primary(new bool[count > 0 ? count : 1]);
+  for (int i = 0; i < count; i++) {
+    if (info[i].width <= 0 || info[i].height <= 0) continue;
+    primary[monitors.size()] = info[i].primary != 0;
+    monitors.push_back({info[i].x, info[i].y, info[i].width, info[i].height});
+  }
+  XRRFreeMonitors(info);
+  int x = INT_MIN, y = INT_MIN;
+  WindowCentre(c, &x, &y);
+  const int chosen = MonitorHolding(monitors.data(), primary.get(), static_cast<int>(monitors.size()), x, y);
+  if (chosen < 0) return false;
+  *area = monitors[chosen];
+  return true;
+}
+
+static void SendState(Display* c, bool on) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = _xwin.wm_window;
+  event.xclient.message_type = XInternAtom(c, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = on ? 1 : 0;  // add or remove
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(c, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(c, DefaultRootWindow(c), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+void AskForFullScreenOn(const ScreenArea& area) {
+  Display* c = OurXConnection();
+  if (!c || _xwin.wm_window == None) return;
+  // The window manager fills the monitor the window is on: put it there
+  // first. Both requests reach it in this order.
+  XMoveWindow(c, _xwin.wm_window, area.X, area.Y);
+  SendState(c, true);
+  XFlush(c);
+}
+
+void LeaveWindowManagerFullScreen() {
+  Display* c = OurXConnection();
+  if (!c || _xwin.wm_window == None) return;
+  SendState(c, false);
+  XFlush(c);
+}
+
+void CoverMonitor(const ScreenArea& area) {
+  Display* c = OurXConnection();
+  if (!c || _xwin.fs_window == None) return;
+  XMoveResizeWindow(c, _xwin.fs_window, area.X, area.Y, static_cast<unsigned>(area.Width),
+                    static_cast<unsigned>(area.Height));
+  if (_xwin.window != None && _xwin.window != _xwin.fs_window) XMoveWindow(c, _xwin.window, 0, 0);
+  XFlush(c);
+}

@@ -11,6 +11,7 @@
 #include "program/pause.h"
 #include "render/colour.h"
 #include "render/target.h"
+#include "screens/choices.h"
 
 DisplayModeState DisplayMode;
 
@@ -120,10 +121,21 @@ void ReportNoMode() {
   allegro_message("Unable to set base %dx%d resolution - %s\n", 640, 480, allegro_error);
 }
 
+void ShowDisplayInChoices() {
+  const int steps = WindowStepsThatFit();
+  DisplayChoice.Count = Video.ModeWidth() > 0 ? steps + 1 : 0;
+  DisplayChoice.Shown = (DisplayMode.FullScreen || DisplayMode.DesktopFullScreen) ? steps
+                        : DisplayMode.WindowStep < steps                          ? DisplayMode.WindowStep
+                                                                                  : steps - 1;
+  DisplayChoice.WindowWidth = Video.ModeWidth();
+  DisplayChoice.WindowHeight = Video.ModeHeight();
+}
+
 // A mode change after a display key: the mode, the report when there is
 // none, and the palette again in every case.
 static bool ChangeMode() {
   bool ok = SetModeFromFlags();
+  ShowDisplayInChoices();
   if (!ok) ReportNoMode();
   DescribeWindow();
   DisplayModeChanged();  // its window's focus changes are not the player's
@@ -161,6 +173,21 @@ bool HandleSizeKeys(bool f3Pressed, bool f11Pressed) {
     return ChangeMode();
   }
   return true;
+}
+
+bool TakeDisplayChoice() {
+  const int asked = DisplayChoice.Asked;
+  DisplayChoice.Asked = -1;
+  if (asked < 0 || asked >= DisplayChoice.Count || asked == DisplayChoice.Shown) return true;
+  const bool fullScreen = asked == DisplayChoice.Count - 1;
+  DisplayMode.DesktopFullScreen = DisplayMode.Chosen.DesktopFullScreen = fullScreen;
+  DisplayMode.FullScreen = false;  // a window, or the desktop's full screen: never the flags' mode switch
+  if (!fullScreen) {
+    DisplayMode.WindowStep = DisplayMode.Chosen.WindowStep = asked;
+    DisplayMode.FreeWidth = DisplayMode.FreeHeight = 0;
+  }
+  Choices.Changed = true;  // saved at once, as the options screen's other rows
+  return ChangeMode();
 }
 
 // A size the window manager gave is taken once it has held for a few

@@ -26,6 +26,11 @@ bool HandleDisplayKeys(bool f2Pressed, bool enterPressed);
 // F11 toggles the desktop full screen; F3, in a window, the next window size.
 // Same result as HandleDisplayKeys.
 bool HandleSizeKeys(bool f3Pressed, bool f11Pressed);
+// The options screen's display row: what is set now (after every mode
+// change, and once at start-up), and the mode it asked for, set. Same
+// result as HandleDisplayKeys.
+void ShowDisplayInChoices();
+bool TakeDisplayChoice();
 // A window the window manager resized or maximised gets a mode of its new
 // size, once the size has settled; the picture follows, as on any page.
 // Same result as HandleDisplayKeys.

@@ -193,6 +193,7 @@ int RunQuarvex(const char* replayFile) {
     ReportNoMode();
     Quit.store(1);
   }
+  ShowDisplayInChoices();
   DescribeWindow();
 
   SetupMatrixStack();

@@ -4,6 +4,7 @@
 #include "platform/sound.h"
 
 ChoicesState Choices = UsualChoices;
+DisplayChoiceState DisplayChoice = {0, 0, 0, 0, -1};
 
 void ApplyChoices() {
   // The library's own volume is left alone until the player chooses one.

@@ -17,5 +17,17 @@ extern ChoicesState Choices;
 constexpr int MaxVolume = 10;
 constexpr ChoicesState UsualChoices = {MaxVolume, false, true, true, false, false};
 
+// The display as the options screen shows and changes it: the window's
+// sizes that fit this desktop, then full screen. The program keeps Shown
+// up to date after every mode change; the screen sets Asked, and the
+// program sets the mode asked for.
+struct DisplayChoiceState {
+  int Shown;                      // 0 .. Count - 2 a window step, Count - 1 full screen
+  int Count;                      // the window steps that fit, and full screen; 0 with no display
+  int WindowWidth, WindowHeight;  // the window's size now, a step's or the one the window manager gave
+  int Asked;                      // the choice the player moved to; -1 for none
+};
+extern DisplayChoiceState DisplayChoice;
+
 // The volume to the mixer and the rumble to the pads, as chosen.
 void ApplyChoices();

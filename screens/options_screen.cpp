@@ -27,13 +27,18 @@ void COptionsScreen::Change(int step) {
     Choices.RecordReset = true;
     return;
   }
+  if (Row == RowDisplay) {  // the program sets the mode, and shows the row the new one
+    const int display = (DisplayChoice.Asked >= 0 ? DisplayChoice.Asked : DisplayChoice.Shown) + step;
+    if (display >= 0 && display < DisplayChoice.Count) DisplayChoice.Asked = display;
+    return;
+  }
   if (Row == RowVolume) {
     const int volume = Choices.Volume + step;
     if (volume < 0 || volume > MaxVolume) return;
     Choices.Volume = volume;
   } else {  // the rows of two values: either key turns them over
-    bool* const flags[OptionRowCount] = {nullptr, &Choices.InvertPitch, &Teaching.Assists, &Choices.Widescreen,
-                                         &Choices.Rumble, nullptr};
+    bool* const flags[OptionRowCount] = {nullptr,        &Choices.InvertPitch, &Teaching.Assists, &Choices.Widescreen,
+                                         nullptr,        &Choices.Rumble,      nullptr};
     *flags[Row] = !*flags[Row];
   }
   Choices.Changed = true;
@@ -60,7 +65,7 @@ void COptionsScreen::Draw() {
   alTranslatef(0, 11, 26);
   WriteText(TextCentre, "Options");
   alTranslatef(-17, -3, 0);
-  const char* rows[OptionRowCount] = {"Volume", "Pitch", "Assists", "Widescreen", "Rumble", "Record"};
+  const char* rows[OptionRowCount] = {"Volume", "Pitch", "Assists", "Widescreen", "Display", "Rumble", "Record"};
   for (int i = 0; i < OptionRowCount; i++) {
     SetColour(i == Row ? ColourRed : ColourWhite);
     WriteText(TextLeft, "%s", rows[i]);
@@ -79,6 +84,14 @@ void COptionsScreen::Draw() {
       case RowWidescreen:
         WriteText(TextLeft, "%s", Choices.Widescreen ? "On" : "Off");
         break;
+      case RowDisplay:
+        if (DisplayChoice.Count == 0)
+          WriteText(TextLeft, "None");
+        else if (DisplayChoice.Shown == DisplayChoice.Count - 1)
+          WriteText(TextLeft, "Full screen");
+        else
+          WriteText(TextLeft, "Window %d x %d", DisplayChoice.WindowWidth, DisplayChoice.WindowHeight);
+        break;
       case RowRumble:
         WriteText(TextLeft, "%s", Choices.Rumble ? "On" : "Off");
         break;
@@ -90,7 +103,7 @@ void COptionsScreen::Draw() {
         break;
     }
     alPopMatrix();
-    alTranslatef(0, -1.8f, 0);
+    alTranslatef(0, -1.6f, 0);
   }
   alPopMatrix();
   alPushMatrix();

@@ -6,7 +6,7 @@
 #pragma once
 #include "screens/content.h"
 
-enum OptionRows { RowVolume, RowPitch, RowAssists, RowWidescreen, RowRumble, RowRecord, OptionRowCount };
+enum OptionRows { RowVolume, RowPitch, RowAssists, RowWidescreen, RowDisplay, RowRumble, RowRecord, OptionRowCount };
 
 class COptionsScreen : public CContentBase {
  public:

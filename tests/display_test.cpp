@@ -30,6 +30,7 @@
 #include "render/projection.h"
 #include "render/rasteriser.h"
 #include "render/target.h"
+#include "screens/choices.h"
 #include "screens/content_stack.h"
 #include "tests/test_support.h"
 
@@ -324,6 +325,7 @@ class Sizes : public Display {
     DisplayMode.FreeWidth = DisplayMode.FreeHeight = 0;
     DisplayMode.Chosen = {false, 0, false, 0};
     DisplayMode.FullScreen = DisplayMode.HighResolution = false;
+    DisplayChoice = {0, 0, 0, 0, -1};
     Display::TearDown();
   }
   // One step: the keys given, then what was asked for and what is drawn into.
@@ -523,6 +525,55 @@ TEST_F(Sizes, AResizedWindowGetsAModeOfItsSize) {
   Requests.clear();
   iterations(20);
   EXPECT_TRUE(Requests.empty()) << "no window to follow in full screen";
+}
+
+// The options screen's display row: what it shows follows every mode
+// change, keys or not, and what it asks for is set and kept as chosen.
+TEST_F(Sizes, TheOptionsDisplayRow) {
+  ASSERT_TRUE(SetModeFromFlags());
+  ShowDisplayInChoices();
+  EXPECT_EQ(DisplayChoice.Count, 4) << "640, 960 and 1280 wide fit 1080 rows, and full screen";
+  const struct {
+    const char* keys;  // or nothing: the row asks for choice
+    int choice;
+    std::vector<ModeRequest> asked;
+    int shown, windowW, windowH;
+    bool desktop;
+    int chosenStep;
+  } steps[] = {
+      {"", 2, {{false, 1280, 960}}, 2, 1280, 960, false, 2},
+      {"", 2, {}, 2, 1280, 960, false, 2},                   // already so
+      {"", 3, {{true, 1920, 1080}}, 3, 1920, 1080, true, 2},  // full screen on the desktop
+      {"", 0, {{false, 640, 480}}, 0, 640, 480, false, 0},
+      {"F3", -1, {{false, 960, 720}}, 1, 960, 720, false, 1},
+      {"F11", -1, {{true, 1920, 1080}}, 3, 1920, 1080, true, 1},
+      {"Enter", -1, {{false, 960, 720}}, 1, 960, 720, false, 1},
+      {"Enter", -1, {{true, 640, 480}}, 3, 640, 480, false, 1},  // the flags' full screen is full screen too
+      {"", 1, {{false, 960, 720}}, 1, 960, 720, false, 1},       // and the row leaves it for a window
+      {"", 7, {}, 1, 960, 720, false, 1},                        // no such choice
+  };
+  int n = 0;
+  for (const auto& step : steps) {
+    Requests.clear();
+    if (step.keys[0]) {
+      Keys(step.keys);
+    } else {
+      DisplayChoice.Asked = step.choice;
+      ASSERT_TRUE(TakeDisplayChoice());
+    }
+    EXPECT_EQ(DisplayChoice.Asked, -1) << "step " << n;
+    ASSERT_EQ(Requests.size(), step.asked.size()) << "step " << n;
+    for (size_t i = 0; i < Requests.size(); i++) {
+      EXPECT_EQ(Requests[i].fullScreen, step.asked[i].fullScreen) << "step " << n;
+      EXPECT_EQ(Requests[i].width, step.asked[i].width) << "step " << n;
+    }
+    EXPECT_EQ(DisplayChoice.Shown, step.shown) << "step " << n;
+    EXPECT_EQ(DisplayChoice.WindowWidth, step.windowW) << "step " << n;
+    EXPECT_EQ(DisplayChoice.WindowHeight, step.windowH) << "step " << n;
+    EXPECT_EQ(DisplayMode.Chosen.DesktopFullScreen, step.desktop) << "step " << n;
+    EXPECT_EQ(DisplayMode.Chosen.WindowStep, step.chosenStep) << "step " << n;
+    n++;
+  }
 }
 
 // Widescreen: the desktop's 16:9 page drawn whole, the view widened; the

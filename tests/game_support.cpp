@@ -47,6 +47,7 @@ void GameTest::SetUp() {
   GameKind = GameKindState{};
   SetHallAside();  // the game as it is without one; the hall's tests load it
   Choices = UsualChoices;
+  DisplayChoice = {0, 0, 0, 0, -1};  // no display here for the options screen to set
   ResetReplays(GameFolder.File("replays").c_str());
   for (auto& slot : ContentStack) slot = nullptr;
   ContentPointer = -1;

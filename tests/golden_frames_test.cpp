@@ -303,15 +303,17 @@ void NameEntry() {
   SetHallAside();
 }
 
-// The options, on the pitch row, with a volume and the pitch chosen.
+// The options, on the pitch row, with a volume, the pitch and a window size chosen.
 void OptionsScreen() {
   Choices = UsualChoices;
   Choices.Volume = 7;
   Choices.InvertPitch = true;
+  DisplayChoice = {1, 4, 960, 720, -1};
   COptionsScreen options;
   options.Row = RowPitch;
   options.Draw();
   Choices = UsualChoices;
+  DisplayChoice = {0, 0, 0, 0, -1};
 }
 
 // The overlays the main loop draws over a content's frame.

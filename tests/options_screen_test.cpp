@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/keys.h"
 #include "core/random.h"
 #include "platform/sound.h"
 #include "program/settings.h"
@@ -48,6 +49,10 @@ TEST_F(OptionsScreen, EachRowChangesAndSaysSo) {
   tap(KEY_DOWN);
   tap(KEY_LEFT);
   EXPECT_FALSE(Choices.Widescreen);
+  tap(KEY_DOWN);  // the display: with no display to set (Count 0), nothing to ask
+  tap(KEY_RIGHT);
+  EXPECT_EQ(options->Row, RowDisplay);
+  EXPECT_EQ(DisplayChoice.Asked, -1);
   tap(KEY_DOWN);
   tap(KEY_RIGHT);
   EXPECT_FALSE(Choices.Rumble);
@@ -68,6 +73,30 @@ TEST_F(OptionsScreen, EachRowChangesAndSaysSo) {
   EXPECT_EQ(options->Row, RowRecord);
   tap(KEY_ESC);
   EXPECT_NE(Active<CAttractScreen>(), nullptr) << "Escape leaves";
+}
+
+// The display row only asks: three window sizes fit and then full screen,
+// and the program sets the mode (no program runs here).
+TEST_F(OptionsScreen, TheDisplayRowAsksForTheNextSize) {
+  DisplayChoice = {0, 4, 640, 480, -1};
+  COptionsScreen options;
+  options.Row = RowDisplay;
+  auto tap = [&](int k) {
+    Keys.Down[k] = 1;
+    options.Update();
+    Keys.Down[k] = 0;
+    options.Update();
+  };
+  tap(KEY_LEFT);
+  EXPECT_EQ(DisplayChoice.Asked, -1) << "nothing smaller than the smallest window";
+  for (int asked : {1, 2, 3, 3}) {  // the last is full screen; nothing beyond it
+    tap(KEY_RIGHT);
+    EXPECT_EQ(DisplayChoice.Asked, asked);
+  }
+  tap(KEY_LEFT);
+  EXPECT_EQ(DisplayChoice.Asked, 2);
+  EXPECT_FALSE(Choices.Changed) << "the program saves the display once it is set";
+  DisplayChoice = {0, 0, 0, 0, -1};
 }
 
 TEST_F(OptionsScreen, TheVolumeReachesTheMixer) {

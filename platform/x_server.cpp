@@ -66,19 +66,25 @@ static bool Within(Window w, Window top) {
   return false;
 }
 
-bool FocusWithAnotherWindow() {
-  if (!OurXConnection()) return false;
+enum FocusOwner { FocusNobodys, FocusOurs, FocusAnothers };
+
+static FocusOwner WhoHasFocus() {
+  if (!OurXConnection()) return FocusNobodys;
   Window focus;
   int revert;
   XGetInputFocus(Connection, &focus, &revert);
-  if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(Connection)) return false;
+  if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(Connection)) return FocusNobodys;
   // The library's windows: the one drawn into, the managed one and the full-screen one.
   for (Window ours : {_xwin.window, _xwin.wm_window, _xwin.fs_window}) {
     if (ours == None) continue;
-    if (Within(focus, ours) || Within(ours, focus)) return false;  // ours, inside ours, or our frame
+    if (Within(focus, ours) || Within(ours, focus)) return FocusOurs;  // ours, inside ours, or our frame
   }
-  return true;
+  return FocusAnothers;
 }
+
+bool FocusWithAnotherWindow() { return WhoHasFocus() == FocusAnothers; }
+
+bool FocusOnOurWindow() { return WhoHasFocus() == FocusOurs; }
 
 // A property of window: its 32-bit items, or none.
 static std::vector<unsigned long> Property(Window window, const char* name, Atom type) {
@@ -108,7 +114,7 @@ bool WindowManagerFullScreen() {
   return false;
 }
 
-const XServerCalls LibraryXServer = {DisplayKeysHeldOnKeyboard, FocusWithAnotherWindow, WindowManagerFullScreen,
-                                     MonitorOfWindow,           AskForFullScreenOn,     LeaveWindowManagerFullScreen, CoverMonitor,
-                                     LetWindowResize,           WindowResized};
+const XServerCalls LibraryXServer = {
+    DisplayKeysHeldOnKeyboard,    FocusWithAnotherWindow, FocusOnOurWindow, WindowManagerFullScreen, MonitorOfWindow,
+    AskForFullScreenOn,           LeaveWindowManagerFullScreen, CoverMonitor, LetWindowResize,     WindowResized};
 XServerCalls XServer = LibraryXServer;

@@ -15,6 +15,9 @@ bool DisplayKeysHeldOnKeyboard();
 // or none, as for a moment after a mode change closes the old window) is
 // not another window's. False without an X server.
 bool FocusWithAnotherWindow();
+// Whether the game's window (or the frame around it) has the X input focus
+// now. False without an X server.
+bool FocusOnOurWindow();
 
 // Whether a window manager runs that shows a managed window full screen
 // when asked (EWMH: _NET_WM_STATE_FULLSCREEN among _NET_SUPPORTED, and a
@@ -64,6 +67,7 @@ bool WindowResized(int width, int height, int* newWidth, int* newHeight);
 struct XServerCalls {
   bool (*DisplayKeysHeld)();
   bool (*FocusWithAnotherWindow)();
+  bool (*FocusOnOurWindow)();
   bool (*WindowManagerFullScreen)();
   bool (*MonitorOfWindow)(ScreenArea* area);
   void (*AskForFullScreenOn)(const ScreenArea& area);

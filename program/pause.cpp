@@ -29,11 +29,18 @@ static std::atomic<unsigned int> FocusGains{0};
 // the mode change's own and is not counted.
 static std::atomic<bool> GraceActive{false};
 static std::atomic<unsigned int> GraceGains{0};
+// A mode change that keeps the window (a new size, the window manager's full
+// screen) may never move the focus, and then no gain ends the grace: for a
+// while after it the main thread asks whether the window has the focus, and
+// ends the grace itself when it has.
+static int GraceLooksLeft;
+constexpr int GraceLooks = 25;
 
 void ResetPause() {
   Pause = {};
   Pause.PauseKeyWas = key[KEY_PAUSE] != 0;  // a latch left on from before is not a press
   GraceActive.store(false);
+  GraceLooksLeft = 0;
   Pause.LossesSeen = FocusLosses.load();
 }
 
@@ -53,6 +60,10 @@ void PauseStepBeforeUpdate() {
   // focus changes of its own keyboard grab in full screen, where the game
   // holds the keyboard whatever has the focus, and those of a mode change
   // closing the old window, after which the focus is nobody's for a moment.
+  if (GraceActive.load() && GraceLooksLeft > 0) {
+    GraceLooksLeft--;
+    if (XServer.FocusOnOurWindow()) GraceActive.store(false);
+  }
   const unsigned int losses = FocusLosses.load();
   bool reported = losses != Pause.LossesSeen;
   Pause.LossesSeen = losses;
@@ -145,6 +156,7 @@ void OnPadPulled() { Pause.PadPulled = true; }
 void DisplayModeChanged() {
   GraceGains.store(FocusGains.load());
   GraceActive.store(true);
+  GraceLooksLeft = GraceLooks;
   Pause.LossesSeen = FocusLosses.load();  // whatever the old window lost is forgotten
   Pause.RedrawWanted = true;  // the new pages start black
   WatchFocus();

@@ -268,6 +268,31 @@ TEST_F(ComfortsTest, AModeChangeIsNotAFocusLoss) {
   EXPECT_TRUE(Pause.Paused) << "a focus loss after the new window had the keyboard pauses";
 }
 
+// A mode change that keeps the window (F3, a resize, the window manager's
+// full screen) may leave the focus where it was, so no focus gain follows:
+// once the game sees its window has the focus, the next loss pauses.
+bool OurWindowHasFocus;
+
+TEST_F(ComfortsTest, AModeChangeThatKeepsTheFocusEndsTheGraceAtOnce) {
+  XServer.FocusOnOurWindow = [] { return OurWindowHasFocus; };
+  for (bool kept : {true, false}) {
+    OurWindowHasFocus = kept;
+    StartTitle();
+    Tap(KEY_SPACE);
+    Iterate(3);
+    HandleDisplayKeys(false, true);
+    SetRenderTarget(Page);
+    Iterate(5);
+    OnFocusLost();
+    Iterate();
+    EXPECT_EQ(Pause.Paused, kept) << (kept ? "the focus kept: a loss is the player's"
+                                           : "the focus nobody's yet: a slow window manager's loss");
+    Tap(KEY_ESC);
+    ClearContentStack();
+    ResetPause();
+  }
+}
+
 // The library reports every focus change, also those its own keyboard grab
 // causes in full screen and those undone at once: a loss counts only when
 // the game's window is indeed without the keyboard, and never in full

@@ -83,6 +83,46 @@ class Xvfb:
                 self.proc.kill()
 
 
+class Desktop:
+    """An X server of the given size with a window manager (Debian's openbox)
+    and, when given, monitors declared with xrandr --setmonitor: a list of
+    (name, x, y, width, height), the first taking the server's one output."""
+
+    def __init__(self, size, monitors=(), manager=True):
+        if manager and shutil.which("openbox") is None:
+            raise ScenarioSkipped("openbox is not installed")
+        if monitors and shutil.which("xrandr") is None:
+            raise ScenarioSkipped("xrandr is not installed (Debian package x11-xserver-utils)")
+        self.x = Xvfb(size="%dx%dx24" % tuple(size))
+        self.display = self.x.display
+        self.wm = None
+        try:
+            env = dict(os.environ, DISPLAY=self.display)
+            for i, (name, x, y, w, h) in enumerate(monitors):
+                subprocess.run(["xrandr", "--setmonitor", name, "%d/%dx%d/%d+%d+%d" % (w, w // 4, h, h // 4, x, y),
+                                "screen" if i == 0 else "none"], env=env, check=True,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if manager:
+                from Xlib import X, display as xdisplay
+                self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                d = xdisplay.Display(self.display)
+                try:
+                    check = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+                    wait_for(lambda: d.screen().root.get_full_property(check, X.AnyPropertyType), 10, "openbox running")
+                finally:
+                    d.close()
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        if self.wm and self.wm.poll() is None:
+            self.wm.terminate()
+            self.wm.wait(10)
+        self.x.close()
+
+
 CLOSE = """
 import sys
 from Xlib import X, display, protocol

@@ -5,12 +5,10 @@ without the settings file the window is 640 x 480. The window wears the
 game's icon and class."""
 import os
 import re
-import shutil
-import subprocess
 import sys
 import time
 
-from harness import ScenarioFailed, ScenarioSkipped, WindowPicture, Xvfb, main, wait_for, with_game
+from harness import Desktop, ScenarioFailed, WindowPicture, Xvfb, main, wait_for, with_game
 
 DESKTOP = (1920, 1080)
 
@@ -136,15 +134,9 @@ def f11_asks_the_window_manager(out_dir):
     mapped, another client can take the keyboard meanwhile, and a window
     opened meanwhile comes on top of the game's."""
     from Xlib import X, display as xdisplay
-    if shutil.which("openbox") is None:
-        raise ScenarioSkipped("openbox is not installed")
-    x = Xvfb(size="%dx%dx24" % DESKTOP)
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=x.display),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    desktop = Desktop(DESKTOP)
     try:
-        d = xdisplay.Display(x.display)
-        check_atom = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        wait_for(lambda: d.screen().root.get_full_property(check_atom, X.AnyPropertyType), 10, "openbox running")
+        d = xdisplay.Display(desktop.display)
 
         def body(game):
             game.start()
@@ -201,11 +193,9 @@ def f11_asks_the_window_manager(out_dir):
             other.destroy()
             d.sync()
             quit_game(game)
-        with_game(out_dir, x.display, body)
+        with_game(out_dir, desktop.display, body)
     finally:
-        wm.terminate()
-        wm.wait(10)
-        x.close()
+        desktop.close()
 
 
 def xpm_argb(path):

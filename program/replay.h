@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/replay_file.h"
+#include "screens/replay_folder.h"
 
 struct ReplayState {
   bool Recording;
@@ -25,14 +26,12 @@ struct ReplayState {
   bool ViewerLeft;            // Escape during playing: what was played so far is all there is
   std::string Verdict;     // what the last playing found, shown on the title a while
   int VerdictLeft;
-  std::string Folder;      // where replays go: "replays" beside the game
   bool Demo;               // the one playing is the title's demo: any key ends it
   bool HoldTitle;          // a key ended a demo: the title waits until every key is up
   int IdleFrames;          // on the title with no key down
 };
 extern ReplayState Replays;
 
-constexpr int KeptReplays = 50;
 constexpr int VerdictFrames = 200;
 constexpr int DemoAfterFrames = 3000;  // a minute on the title with no key
 
@@ -56,14 +55,5 @@ void DrawReplayMarks();       // "Replay" ("Demo") while playing; the verdict on
 void FinishRecording();
 void ResetReplays(const char* folder);
 
-// The replay of the game just played again, or the newest in the folder.
-bool LoadLastReplay(ReplayData& replay, std::string* why);
-// Saves a replay in the folder under a name from its date, privately and
-// moved into place, then removes the oldest beyond KeptReplays.
-// The hall of fame's replays are kept whatever their age. name, when given,
-// gets the file's name.
-bool SaveReplay(const ReplayData& replay, std::string* why, std::string* name = nullptr);
-// A replay in the folder by its file name.
-bool LoadReplayNamed(const std::string& name, ReplayData& replay, std::string* why);
 // Starts playing a replay from the title (tests call it too).
 void StartPlayback(const ReplayData& replay);

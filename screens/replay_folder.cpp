@@ -1,0 +1,136 @@
+// Replays are named by the local date and time their game began; a second
+// game in the same second gets "-2" and on. Only names of that form are the
+// game's own: nothing else in the folder is listed, pruned or read.
+#include "screens/replay_folder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform/file_read.h"
+#include "platform/file_write.h"
+#include "screens/attract_screen.h"
+#include "screens/hall.h"
+
+ReplayFolderState ReplayFolder = {"replays"};
+
+bool ReplayName(const char* name) {
+  int n = 0;
+  for (; name[n] && n < 17; n++) {
+    const bool dash = n == 4 || n == 7 || n == 10;
+    if (dash ? name[n] != '-' : (name[n] < '0' || name[n] > '9')) return false;
+  }
+  if (n != 17) return false;
+  const char* rest = name + 17;
+  if (*rest == '-') {
+    rest++;
+    if (!(*rest >= '0' && *rest <= '9')) return false;
+    while (*rest >= '0' && *rest <= '9') rest++;
+  }
+  return std::strcmp(rest, ".qvr") == 0;
+}
+
+std::vector<std::string> ReplaysInFolder() {
+  std::vector<std::string> names;
+  DIR* dir = opendir(ReplayFolder.Path.c_str());
+  if (!dir) return names;
+  while (dirent* e = readdir(dir)) {
+    if (!ReplayName(e->d_name)) continue;
+    struct stat st;
+    const std::string path = ReplayFolder.Path + "/" + e->d_name;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(e->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    // "...-171502.qvr" before "...-171502-2.qvr": the same second, in order.
+    const std::string sa = a.substr(0, 17), sb = b.substr(0, 17);
+    if (sa != sb) return sa < sb;
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+  });
+  return names;
+}
+
+bool SaveReplay(const ReplayData& replay, std::string* why, std::string* savedName) {
+  const std::string& folder = ReplayFolder.Path;
+  if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    Say(why, "cannot make " + folder + ": " + strerror(errno));
+    return false;
+  }
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    Say(why, folder + " is not a folder of the game's own");
+    return false;
+  }
+  RemoveStaleTemps(folder);
+  const std::vector<unsigned char> bytes = EncodeReplay(replay);
+  char stamp[32];
+  const time_t date = static_cast<time_t>(replay.Date);
+  struct tm local;
+  if (!localtime_r(&date, &local) || strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local) != 17) {
+    Say(why, "the game's date cannot be written as a name");
+    return false;
+  }
+  const std::string first = folder + "/" + stamp + ".qvr";
+  std::string temp;
+  if (!WriteTempBeside(first, "replay", bytes.data(), bytes.size(), 0666, false, temp)) {
+    Say(why, "cannot write in " + folder + ": " + strerror(errno));
+    return false;
+  }
+  // A name nobody has: a link fails rather than replace what is there.
+  bool placed = false;
+  for (int n = 1; n <= 99 && !placed; n++) {
+    const std::string name = n == 1 ? first : folder + "/" + stamp + "-" + std::to_string(n) + ".qvr";
+    if (link(temp.c_str(), name.c_str()) == 0) {
+      placed = true;
+      if (savedName) *savedName = name.substr(folder.size() + 1);
+    } else if (errno != EEXIST) {
+      Say(why, "cannot place " + name + ": " + strerror(errno));
+      break;
+    }
+  }
+  unlink(temp.c_str());
+  if (!placed) {
+    if (why && why->empty()) *why = "every name for " + first + " is taken";
+    return false;
+  }
+  // The oldest beyond the newest 50 go, but never one the hall of fame shows.
+  const std::vector<std::string> hall = HallReplays();
+  std::vector<std::string> kept;
+  for (const std::string& name : ReplaysInFolder())
+    if (std::find(hall.begin(), hall.end(), name) == hall.end()) kept.push_back(name);
+  for (size_t i = 0; i + KeptReplays < kept.size(); i++) unlink((folder + "/" + kept[i]).c_str());
+  TitleOffers.Replay = true;
+  return true;
+}
+
+bool LoadLastReplay(ReplayData& replay, std::string* why) {
+  std::vector<std::string> names = ReplaysInFolder();
+  if (names.empty()) {
+    Say(why, "");
+    return false;
+  }
+  return LoadReplayNamed(names.back(), replay, why);
+}
+
+bool LoadReplayNamed(const std::string& name, ReplayData& replay, std::string* why) {
+  if (name.empty() || name.find('/') != std::string::npos) {
+    Say(why, "no replay named \"" + name + "\"");
+    return false;
+  }
+  const std::string path = ReplayFolder.Path + "/" + name;
+  std::vector<unsigned char> bytes;
+  if (ReadRegularFileOrSay(path.c_str(), MaxReplayBytes, false, bytes, why) != FileRead) return false;
+  std::string problem;
+  if (!DecodeReplay(bytes.data(), bytes.size(), replay, &problem)) {
+    Say(why, path + ": " + problem);
+    return false;
+  }
+  return true;
+}
+

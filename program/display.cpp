@@ -94,7 +94,11 @@ bool SetModeFromFlags() {
     InWindowManagerFullScreen = false;
   }
   if (!DisplayMode.FullScreen && DisplayMode.FreeWidth > 0) {
-    if (SetupWindow(DisplayMode.FreeWidth, DisplayMode.FreeHeight)) return true;
+    // A size kept from a bigger desktop gives way to the steps that fit.
+    int width = 0, height = 0;
+    const bool fits = Video.DesktopSize(&width, &height) != 0 ||
+                      (DisplayMode.FreeWidth <= width && DisplayMode.FreeHeight <= height);
+    if (fits && SetupWindow(DisplayMode.FreeWidth, DisplayMode.FreeHeight)) return true;
     DisplayMode.FreeWidth = DisplayMode.FreeHeight = 0;
   }
   if (!DisplayMode.FullScreen && DisplayMode.WindowStep > 0) {
@@ -169,7 +173,7 @@ bool HandleSizeKeys(bool f3Pressed, bool f11Pressed) {
     int steps = WindowStepsThatFit();
     if (steps < 2) return true;
     DisplayMode.WindowStep = DisplayMode.Chosen.WindowStep = (DisplayMode.WindowStep + 1) % steps;
-    DisplayMode.FreeWidth = DisplayMode.FreeHeight = 0;
+    DisplayMode.FreeWidth = DisplayMode.FreeHeight = DisplayMode.Chosen.WindowWidth = DisplayMode.Chosen.WindowHeight = 0;
     return ChangeMode();
   }
   return true;
@@ -184,7 +188,7 @@ bool TakeDisplayChoice() {
   DisplayMode.FullScreen = false;  // a window, or the desktop's full screen: never the flags' mode switch
   if (!fullScreen) {
     DisplayMode.WindowStep = DisplayMode.Chosen.WindowStep = asked;
-    DisplayMode.FreeWidth = DisplayMode.FreeHeight = 0;
+    DisplayMode.FreeWidth = DisplayMode.FreeHeight = DisplayMode.Chosen.WindowWidth = DisplayMode.Chosen.WindowHeight = 0;
   }
   Choices.Changed = true;  // saved at once, as the options screen's other rows
   return ChangeMode();
@@ -211,7 +215,7 @@ bool FollowWindowResize() {
   }
   if (++ResizeHeld < ResizeSettleIterations) return true;
   ResizeHeld = 0;
-  DisplayMode.FreeWidth = width < MinWindowWidth ? MinWindowWidth : width;
-  DisplayMode.FreeHeight = height < MinWindowHeight ? MinWindowHeight : height;
+  DisplayMode.FreeWidth = DisplayMode.Chosen.WindowWidth = width < MinWindowWidth ? MinWindowWidth : width;
+  DisplayMode.FreeHeight = DisplayMode.Chosen.WindowHeight = height < MinWindowHeight ? MinWindowHeight : height;
   return ChangeMode();
 }

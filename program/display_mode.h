@@ -19,6 +19,9 @@ struct Settings {
   bool InvertPitch = false;
   bool Rumble = true;
   bool Widescreen = true;  // a screen wider than 4:3 filled by the scene
+  // A window the window manager resized or maximised: its size, taken again
+  // at the next start where the desktop holds it; 0 x 0 for F3's steps.
+  int WindowWidth = 0, WindowHeight = 0;
 };
 
 struct DisplayModeState {

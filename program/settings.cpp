@@ -40,6 +40,8 @@ static const OptionKey OptionKeys[] = {
     {"controls", "invert_pitch", 0, 1, nullptr, &Settings::InvertPitch},
     {"pad", "rumble", 0, 1, nullptr, &Settings::Rumble},
     {"display", "widescreen", 0, 1, nullptr, &Settings::Widescreen},
+    {"display", "window_width", 0, 7680, &Settings::WindowWidth, nullptr},
+    {"display", "window_height", 0, 4320, &Settings::WindowHeight, nullptr},
 };
 
 static int OptionValue(const Settings& s, const OptionKey& k) { return k.Number ? s.*k.Number : (s.*k.Flag ? 1 : 0); }
@@ -172,7 +174,8 @@ std::string SettingsText(const std::string& text, const Settings& settings) {
 static bool SameSettings(const Settings& a, const Settings& b) {
   return a.DesktopFullScreen == b.DesktopFullScreen && a.WindowStep == b.WindowStep && a.Assists == b.Assists &&
          a.PracticeHint == b.PracticeHint && a.Volume == b.Volume && a.InvertPitch == b.InvertPitch &&
-         a.Rumble == b.Rumble && a.Widescreen == b.Widescreen;
+         a.Rumble == b.Rumble && a.Widescreen == b.Widescreen && a.WindowWidth == b.WindowWidth &&
+         a.WindowHeight == b.WindowHeight;
 }
 
 bool SaveSettings(const char* path, const Settings& settings, std::string* why) {

@@ -73,6 +73,7 @@ static void SaveAll(SavedState state, Settings settings) {
 static std::atomic<int> PublishedFlags{0};  // bits: 0 full screen, 1 high resolution, 2 desktop full screen chosen,
                                             // 3 assists
 static std::atomic<int> PublishedWindowStep{0};
+static std::atomic<int> PublishedWindowSize{0};  // width, and height from bit 16
 static std::atomic<int> PublishedHint{0};
 static std::atomic<int> PublishedRecord{1};
 static std::atomic<int> PublishedChoices{UsualChoices.Volume | 64 | 256};  // bits: 0-5 volume, 6 rumble, 7 invert
@@ -96,15 +97,16 @@ static void PublishSaveState() {
   PublishedFlags.store((DisplayMode.FullScreen ? 1 : 0) | (DisplayMode.HighResolution ? 2 : 0) |
                        (DisplayMode.Chosen.DesktopFullScreen ? 4 : 0) | (Teaching.Assists ? 8 : 0));
   PublishedWindowStep.store(DisplayMode.Chosen.WindowStep);
+  PublishedWindowSize.store(DisplayMode.Chosen.WindowWidth | DisplayMode.Chosen.WindowHeight << 16);
   PublishedHint.store(Teaching.Hint);
   PublishedRecord.store(RecordWithGameInProgress());
 }
 
 static void SaveOnDisplayLoss() {
-  int flags = PublishedFlags.load(), choices = PublishedChoices.load();
+  int flags = PublishedFlags.load(), choices = PublishedChoices.load(), size = PublishedWindowSize.load();
   SaveAll({(flags & 1) != 0, (flags & 2) != 0, PublishedRecord.load()},
           {(flags & 4) != 0, PublishedWindowStep.load(), (flags & 8) != 0, PublishedHint.load(), choices & 63,
-           (choices & 128) != 0, (choices & 64) != 0, (choices & 256) != 0});
+           (choices & 128) != 0, (choices & 64) != 0, (choices & 256) != 0, size & 0xFFFF, size >> 16});
 }
 
 // With --replay: the loop ends once the replay has been played.
@@ -182,6 +184,10 @@ int RunQuarvex(const char* replayFile) {
   Teaching.Hint = settings.PracticeHint;
   DisplayMode.DesktopFullScreen = settings.DesktopFullScreen;
   DisplayMode.WindowStep = settings.WindowStep;
+  if (settings.WindowWidth >= MinWindowWidth && settings.WindowHeight >= MinWindowHeight) {
+    DisplayMode.FreeWidth = settings.WindowWidth;
+    DisplayMode.FreeHeight = settings.WindowHeight;
+  }
   PublishSaveState();
   CatchDisplayLoss(SaveOnDisplayLoss);  // from here on there is something to save
 

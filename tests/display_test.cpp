@@ -314,7 +314,7 @@ class Sizes : public Display {
     DisplayMode.FullScreen = DisplayMode.HighResolution = DisplayMode.DesktopFullScreen = false;
     DisplayMode.WindowStep = 0;
     DisplayMode.FreeWidth = DisplayMode.FreeHeight = 0;
-    DisplayMode.Chosen = {false, 0, false, 0};
+    DisplayMode.Chosen = Settings{false, 0, false, 0};
   }
   void TearDown() override {
     XServer = LibraryXServer;
@@ -515,6 +515,8 @@ TEST_F(Sizes, AResizedWindowGetsAModeOfItsSize) {
     n++;
   }
   EXPECT_EQ(ResizesLet, 4) << "each window mode is resizable again";
+  EXPECT_EQ(DisplayMode.Chosen.WindowWidth, 320) << "the size given is kept as chosen";
+  EXPECT_EQ(DisplayMode.Chosen.WindowHeight, 240);
   GivenW = 0;
   Keys("F3");
   ASSERT_EQ(Requests.size(), 1u);
@@ -525,6 +527,38 @@ TEST_F(Sizes, AResizedWindowGetsAModeOfItsSize) {
   Requests.clear();
   iterations(20);
   EXPECT_TRUE(Requests.empty()) << "no window to follow in full screen";
+}
+
+// A size the window manager gave, kept from the last run: the window opens
+// at it where the desktop holds it; on a smaller desktop the steps that fit
+// are used, and what the player chose is kept for a bigger one.
+TEST_F(Sizes, TheKeptWindowSizeWhereTheDesktopHoldsIt) {
+  const struct {
+    int desktopW, desktopH, keptW, keptH, step;
+    ModeRequest asked;
+  } cases[] = {
+      {1920, 1080, 1280, 720, 0, {false, 1280, 720}},
+      {1920, 1080, 1920, 1061, 0, {false, 1920, 1061}},  // maximised under a panel
+      {1366, 768, 1600, 900, 2, {false, 640, 480}},      // too big here: the steps that fit
+  };
+  for (const auto& c : cases) {
+    DesktopW = c.desktopW;
+    DesktopH = c.desktopH;
+    DisplayMode.Chosen.WindowWidth = DisplayMode.FreeWidth = c.keptW;
+    DisplayMode.Chosen.WindowHeight = DisplayMode.FreeHeight = c.keptH;
+    DisplayMode.WindowStep = DisplayMode.Chosen.WindowStep = c.step;
+    Requests.clear();
+    ASSERT_TRUE(SetModeFromFlags());
+    ASSERT_EQ(Requests.size(), 1u) << c.keptW;
+    EXPECT_EQ(Requests[0].width, c.asked.width) << c.keptW;
+    EXPECT_EQ(Requests[0].height, c.asked.height) << c.keptW;
+    EXPECT_EQ(DisplayMode.Chosen.WindowWidth, c.keptW) << "what the player chose stays chosen";
+    EXPECT_EQ(DisplayMode.Chosen.WindowStep, c.step);
+  }
+  DesktopW = 1920;
+  DesktopH = 1080;
+  Keys("F3");
+  EXPECT_EQ(DisplayMode.Chosen.WindowWidth, 0) << "F3 goes back to the steps, and they are kept";
 }
 
 // The options screen's display row: what it shows follows every mode

@@ -23,6 +23,29 @@ class SettingsFile : public testing::Test {
   std::string Path() const { return Dir.File("quarvex.cfg"); }
 };
 
+// A window the window manager resized is kept as its size; a bad value
+// costs only itself, and the usual 0 x 0 (F3's steps) writes no key.
+TEST_F(SettingsFile, TheResizedWindowsSize) {
+  Chosen.WindowWidth = 1280;
+  Chosen.WindowHeight = 720;
+  std::string why, notes;
+  ASSERT_TRUE(SaveSettings(Path().c_str(), Chosen, &why)) << why;
+  EXPECT_EQ(ReadBytes(Path()),
+            Text("[display]\ndesktop_full_screen = 0\nwindow_step = 0\nwindow_width = 1280\nwindow_height = 720\n"));
+  Settings back;
+  ASSERT_TRUE(ReadSettings(Path().c_str(), back, &why, &notes)) << why;
+  EXPECT_EQ(back.WindowWidth, 1280);
+  EXPECT_EQ(back.WindowHeight, 720);
+  EXPECT_EQ(notes, "");
+  WriteBytes(Path(), Text("[display]\nwindow_width = 9000\nwindow_height = 720\nwindow_step = 2\n"));
+  ASSERT_TRUE(ReadSettings(Path().c_str(), back, &why, &notes)) << why;
+  EXPECT_EQ(back.WindowWidth, 0);
+  EXPECT_EQ(back.WindowHeight, 720);
+  EXPECT_EQ(back.WindowStep, 2) << "the rest still counts";
+  EXPECT_NE(notes.find("window_width = 9000 is not 0 to 7680"), std::string::npos) << notes;
+  EXPECT_EQ(SettingsText("", UsualSettings).find("window_width"), std::string::npos);
+}
+
 TEST_F(SettingsFile, WrittenAndReadBack) {
   const struct {
     bool desktop;

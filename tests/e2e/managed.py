@@ -3,6 +3,7 @@ monitor the window is on, with or without a window manager to ask; the
 window manager resizes and maximises the window and the picture follows;
 and another window taking the focus pauses a game in the window manager's
 full screen, as it does in a window."""
+import os
 import subprocess
 import sys
 import time
@@ -117,7 +118,8 @@ def shot_of_size(game, size, what):
 def the_window_follows_the_window_manager(out_dir):
     """The window manager resizes the window, then maximises it: each time
     the game draws at the window's new size, and the window stays free to
-    resize. F3 then gives its next step."""
+    resize. The next start opens the window at the size it had; F3 then
+    gives its next step."""
     from Xlib import display
     desktop = Desktop((1920, 1080))
     try:
@@ -138,7 +140,13 @@ def the_window_follows_the_window_manager(out_dir):
             size = geometry(game.display, game.window)[2:]
             check(size[1] > 900, "maximised to %s" % (size,))
             shot_of_size(game, size, "a picture of the maximised window's size %s" % (size,))
-            game.focus()
+            quit_game(game)
+            with open(os.path.join(game.dir, "quarvex.cfg")) as f:
+                text = f.read()
+            check("window_width = %d\nwindow_height = %d\n" % size in text, "the size kept: %r" % text)
+            game.start()  # the next start opens the window at that size
+            wait_for(lambda: geometry(game.display, game.window)[2:] == size, 5, "the kept size again")
+            shot_of_size(game, size, "a picture of the kept size")  # the window may reach past the screen's edge
             game.press("F3")
             wait_for(lambda: geometry(game.display, game.window)[2:] == (960, 720), 5, "F3's next step")
             shot_of_size(game, (960, 720), "a picture of 960 x 720")

@@ -4,6 +4,7 @@
 // moved over that monitor alone.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/xf86vmode.h>
 #include <allegro.h>
 #include <xalleg.h>
 
@@ -102,5 +103,26 @@ void CoverMonitor(const ScreenArea& area) {
   XMoveResizeWindow(c, _xwin.fs_window, area.X, area.Y, static_cast<unsigned>(area.Width),
                     static_cast<unsigned>(area.Height));
   if (_xwin.window != None && _xwin.window != _xwin.fs_window) XMoveWindow(c, _xwin.window, 0, 0);
+  XFlush(c);
+}
+
+bool FullScreenKeepsTheMode(int width, int height) {
+  Display* c = OurXConnection();
+  int event, error;
+  if (!c || !XF86VidModeQueryExtension(c, &event, &error)) return true;
+  int count = 0;
+  XF86VidModeModeInfo** modes = nullptr;
+  if (!XF86VidModeGetAllModeLines(c, DefaultScreen(c), &count, &modes) || !modes) return false;
+  // The first mode listed is the one set now.
+  const bool same = count > 0 && modes[0]->hdisplay == width && modes[0]->vdisplay == height;
+  XFree(modes);
+  return same;
+}
+
+void PlaceWindowAt(const ScreenArea& area) {
+  Display* c = OurXConnection();
+  if (!c || _xwin.wm_window == None) return;
+  XMoveWindow(c, _xwin.wm_window, area.X, area.Y);
+  XRaiseWindow(c, _xwin.wm_window);
   XFlush(c);
 }

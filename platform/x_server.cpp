@@ -116,5 +116,6 @@ bool WindowManagerFullScreen() {
 
 const XServerCalls LibraryXServer = {
     DisplayKeysHeldOnKeyboard,    FocusWithAnotherWindow, FocusOnOurWindow, WindowManagerFullScreen, MonitorOfWindow,
-    AskForFullScreenOn,           LeaveWindowManagerFullScreen, CoverMonitor, LetWindowResize,     WindowResized};
+    AskForFullScreenOn,           LeaveWindowManagerFullScreen, CoverMonitor, FullScreenKeepsTheMode,
+    PlaceWindowAt,                LetWindowResize,              WindowResized};
 XServerCalls XServer = LibraryXServer;

@@ -55,6 +55,15 @@ void LeaveWindowManagerFullScreen();
 // whole screen from its top left corner.
 void CoverMonitor(const ScreenArea& area);
 
+// Whether the library's own full screen at width x height leaves every
+// monitor's mode as it is: the library switches modes through the video-mode
+// extension where there is one, so only a size that is that extension's
+// current mode is safe there. True without the extension or a server.
+bool FullScreenKeepsTheMode(int width, int height);
+// Moves the game's window so that its corner is area's (a window made the
+// monitor's size, standing in for a full screen that would switch modes).
+void PlaceWindowAt(const ScreenArea& area);
+
 // The window manager may resize and maximise the window: the library fixes
 // its size in the size hints at each mode, and these free it again, down
 // to minWidth x minHeight. Watches the window's size from then on.
@@ -73,6 +82,8 @@ struct XServerCalls {
   void (*AskForFullScreenOn)(const ScreenArea& area);
   void (*LeaveWindowManagerFullScreen)();
   void (*CoverMonitor)(const ScreenArea& area);
+  bool (*FullScreenKeepsTheMode)(int width, int height);
+  void (*PlaceWindowAt)(const ScreenArea& area);
   void (*LetWindowResize)(int minWidth, int minHeight);
   bool (*WindowResized)(int width, int height, int* newWidth, int* newHeight);
 };

@@ -82,8 +82,15 @@ bool SetModeFromFlags() {
         InWindowManagerFullScreen = true;
         return true;
       }
-      if (SetupScreen(area.Width, area.Height, true)) {
-        XServer.CoverMonitor(area);
+      if (XServer.FullScreenKeepsTheMode(area.Width, area.Height)) {
+        if (SetupScreen(area.Width, area.Height, true)) {
+          XServer.CoverMonitor(area);
+          return true;
+        }
+      } else if (SetupScreen(area.Width, area.Height, false)) {
+        // The library's full screen would switch a monitor's mode: a window
+        // the monitor's size over it instead.
+        XServer.PlaceWindowAt(area);
         return true;
       }
     }

@@ -274,7 +274,8 @@ TEST(Picture, TheLargestCentredFourByThreeArea) {
 bool WindowManagerOffersFullScreen;
 int FullScreenAsked, FullScreenLeft, ResizesLet;
 bool MonitorListed;              // else the server lists no monitors: the desktop's size is used
-ScreenArea Monitor, AskedOn, Covered;
+ScreenArea Monitor, AskedOn, Covered, Placed;
+bool ModeKept;                   // the library's full screen at that size would keep the monitor's mode
 int GivenW, GivenH;              // the size the window manager gave the window; 0 for none
 
 class Sizes : public Display {
@@ -284,7 +285,7 @@ class Sizes : public Display {
     WindowManagerOffersFullScreen = false;  // as on a bare X server, whatever runs where the tests do
     FullScreenAsked = FullScreenLeft = ResizesLet = 0;
     MonitorListed = false;
-    AskedOn = Covered = {-1, -1, -1, -1};
+    AskedOn = Covered = Placed = {-1, -1, -1, -1};
     GivenW = GivenH = 0;
     XServer.WindowManagerFullScreen = [] { return WindowManagerOffersFullScreen; };
     XServer.MonitorOfWindow = [](ScreenArea* area) {
@@ -297,6 +298,9 @@ class Sizes : public Display {
     };
     XServer.LeaveWindowManagerFullScreen = [] { FullScreenLeft++; };
     XServer.CoverMonitor = [](const ScreenArea& area) { Covered = area; };
+    ModeKept = true;
+    XServer.FullScreenKeepsTheMode = [](int, int) { return ModeKept; };
+    XServer.PlaceWindowAt = [](const ScreenArea& area) { Placed = area; };
     XServer.LetWindowResize = [](int minW, int minH) {
       EXPECT_EQ(minW, 320);
       EXPECT_EQ(minH, 240);
@@ -429,26 +433,30 @@ TEST_F(Sizes, F11AsksTheWindowManagerWhereThereIsOne) {
 
 // F11 fills the monitor the window is on, never the box around all of
 // them: a window manager's full screen asked on that monitor, or the
-// library's own moved over it; the picture is that monitor's size.
+// library's own moved over it; where that would switch the monitor's mode,
+// a window the monitor's size put over it. The picture is that monitor's size.
 TEST_F(Sizes, F11FillsTheMonitorTheWindowIsOn) {
   ASSERT_TRUE(SetModeFromFlags());
   DesktopW = 3200;  // a 1920 x 1080 monitor beside a 1280 x 1024 one
   MonitorListed = true;
   Monitor = {1920, 0, 1280, 1024};
-  for (bool manager : {true, false}) {
-    WindowManagerOffersFullScreen = manager;
-    AskedOn = Covered = {-1, -1, -1, -1};
+  const struct {
+    bool manager, modeKept, libraryFullScreen;
+    ScreenArea* placed;
+  } cases[] = {{true, true, false, &AskedOn}, {false, true, true, &Covered}, {false, false, false, &Placed}};
+  for (const auto& c : cases) {
+    WindowManagerOffersFullScreen = c.manager;
+    ModeKept = c.modeKept;
+    AskedOn = Covered = Placed = {-1, -1, -1, -1};
     Keys("F11");
-    ASSERT_EQ(Requests.size(), 1u) << manager;
-    EXPECT_EQ(Requests[0].fullScreen, !manager);
+    ASSERT_EQ(Requests.size(), 1u) << c.manager << c.modeKept;
+    EXPECT_EQ(Requests[0].fullScreen, c.libraryFullScreen);
     EXPECT_EQ(Requests[0].width, 1280);
     EXPECT_EQ(Requests[0].height, 1024);
-    const ScreenArea& placed = manager ? AskedOn : Covered;
-    const ScreenArea& other = manager ? Covered : AskedOn;
-    EXPECT_EQ((std::vector<int>{placed.X, placed.Y, placed.Width, placed.Height}),
-              (std::vector<int>{1920, 0, 1280, 1024}))
-        << manager;
-    EXPECT_EQ(other.X, -1) << manager;
+    for (ScreenArea* area : {&AskedOn, &Covered, &Placed})
+      EXPECT_EQ((std::vector<int>{area->X, area->Y, area->Width, area->Height}),
+                area == c.placed ? (std::vector<int>{1920, 0, 1280, 1024}) : (std::vector<int>{-1, -1, -1, -1}))
+          << c.manager << c.modeKept;
     EXPECT_EQ(Picture.Width, 1280);  // 5:4, taller than 4:3: the 4:3 area, centred
     EXPECT_EQ(Picture.Height, 960);
     EXPECT_EQ(CurrentScreen->y_ofs, 32);

@@ -140,6 +140,10 @@ def the_window_follows_the_window_manager(out_dir):
             size = geometry(game.display, game.window)[2:]
             check(size[1] > 900, "maximised to %s" % (size,))
             shot_of_size(game, size, "a picture of the maximised window's size %s" % (size,))
+            maximised = {"_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT"}
+            wait_for(lambda: maximised <= wm_state(game.display, game.window), 5,
+                     "the window still maximised after the new mode (%s)" % wm_state(game.display, game.window))
+            check(geometry(game.display, game.window)[2:] == size, "the size kept while maximised")
             quit_game(game)
             with open(os.path.join(game.dir, "quarvex.cfg")) as f:
                 text = f.read()

@@ -104,37 +104,37 @@ static void CopyToScreen(BITMAP* page, BITMAP* before, const TileGrid& drawn) {
   const bool sameGrid = l.Copied.Columns == drawn.Columns && l.Copied.Rows == drawn.Rows;
   if (l.CopiedAll || drawn.All || !sameGrid || l.Copied.All || (straight && WindowImageRecoloured())) {
     if (straight) {
-      ConvertToWindow(page, before, false, 0, 0, l.Width, l.Height);
+      ConvertToWindow(page, before, 0, 0, l.Width, l.Height);
       PutOnWindow(0, 0, l.Width, l.Height);
     } else {
       blit(page, screen, 0, 0, 0, 0, l.Width, l.Height);
     }
   } else {
-    // Along each row of tiles, the stretches of tiles to send. Straight
-    // into the window's image they are converted row of pixels by row of
-    // pixels, so that memory is read and written in long strokes. Then the
-    // stretches are sent, one going on over a gap of a few dark tiles: a
-    // copy of its own costs the library, or the X server, about as much as
-    // a few tiles' colour conversion.
+    // Along each row of tiles, the stretches of tiles to send, one going on
+    // over a gap of a few dark tiles: a copy of its own costs the library,
+    // or the X server, about as much as a few tiles' colour conversion. The
+    // gap is black on both pages and in the window already, as is what the
+    // last copy left dark, so one run is converted against the page copied
+    // last throughout. Straight into the window's image, each run is
+    // converted row of pixels by row of pixels, so that memory is read and
+    // written in long strokes: at big sizes a stroke's first touch of
+    // memory costs more than the pixels along it.
     const int mergedGap = 4;
     std::vector<int>& spans = l.Spans;
     for (int r = 0; r < drawn.Rows; r++) {
       TileRowSpans(drawn, &l.Copied, r, spans);
       if (spans.empty()) continue;
       const int y = l.PictureY + r * TileHeight;
-      if (straight)
-        for (int row = y; row < y + TileHeight; row++)
-          for (size_t i = 0; i < spans.size(); i += 3)
-            ConvertToWindow(page, spans[i + 2] == 1 ? nullptr : before, spans[i + 2] == 1 && before,
-                            l.PictureX + spans[i] * TileWidth, row, (spans[i + 1] - spans[i]) * TileWidth, 1);
       for (size_t i = 0; i < spans.size();) {
         size_t last = i + 1;  // the end of the run's last stretch
         while (last + 2 < spans.size() && spans[last + 2] - spans[last] <= mergedGap) last += 3;
         const int x = l.PictureX + spans[i] * TileWidth, width = (spans[last] - spans[i]) * TileWidth;
-        if (straight)
+        if (straight) {
+          for (int row = y; row < y + TileHeight; row++) ConvertToWindow(page, before, x, row, width, 1);
           PutOnWindow(x, y, width, TileHeight);
-        else
+        } else {
           blit(page, screen, x, y, x, y, width, TileHeight);  // the library clips to the page
+        }
         i = last + 2;
       }
     }

@@ -1,7 +1,6 @@
 #include "platform/window_image.h"
 
 #include <cstring>
-#include <vector>
 
 #include <allegro.h>
 #include <xalleg.h>
@@ -10,7 +9,6 @@ namespace {
 struct WindowImageState {
   uint32_t Pixels[256];  // the palette as the window's pixels, for this frame
   bool PixelsChanged;    // since the frame before: the image is in other colours
-  std::vector<unsigned char> Black;  // a black row of the page's width
   int Width;             // the page's size, which the window's image covers
   int Height;
   WindowImageTarget Target;
@@ -76,7 +74,6 @@ bool HoldWindowImage(int pageWidth, int pageHeight) {
   std::memcpy(WindowImage.Pixels, pixels, sizeof pixels);
   WindowImage.Width = pageWidth;
   WindowImage.Height = pageHeight;
-  if (WindowImage.Black.size() < static_cast<size_t>(pageWidth)) WindowImage.Black.assign(pageWidth, 0);
   // The library's X thread puts this image on the window too, after an expose.
   if (!WindowImage.ForTests) XLOCK();
   return true;
@@ -99,12 +96,12 @@ bool ClipToPage(int& x, int& y, int& width, int& height) {
 }
 }  // namespace
 
-void ConvertToWindow(BITMAP* page, BITMAP* before, bool wasBlack, int x, int y, int width, int height) {
+void ConvertToWindow(BITMAP* page, BITMAP* before, int x, int y, int width, int height) {
   if (!ClipToPage(x, y, width, height)) return;
-  if (WindowImage.PixelsChanged) before = nullptr, wasBlack = false;  // the image holds other colours
+  if (WindowImage.PixelsChanged) before = nullptr;  // the image holds other colours
   const WindowImageTarget& t = WindowImage.Target;
   for (int row = y; row < y + height; row++)
-    ConvertRow(page->line[row] + x, wasBlack ? WindowImage.Black.data() : before ? before->line[row] + x : nullptr,
+    ConvertRow(page->line[row] + x, before ? before->line[row] + x : nullptr,
                reinterpret_cast<uint32_t*>(t.Data + static_cast<size_t>(row) * t.BytesPerLine) + x, width,
                WindowImage.Pixels);
 }

@@ -54,7 +54,6 @@ bool WindowImageRecoloured();
 // page; PutOnWindow then shows an area of that image, clipped the same way.
 // Only while the image is held. before, when not null, is the page the image
 // was last written from all over, in the palette of now: only the pixels
-// that differ from it are written; so they are when wasBlack says the area
-// is black in the image.
-void ConvertToWindow(BITMAP* page, BITMAP* before, bool wasBlack, int x, int y, int width, int height);
+// that differ from it are written.
+void ConvertToWindow(BITMAP* page, BITMAP* before, int x, int y, int width, int height);
 void PutOnWindow(int x, int y, int width, int height);

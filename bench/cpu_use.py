@@ -64,8 +64,8 @@ def main(out_dir, desktop):
         game.press("space", 0.66)            # half power: an eleven-second flight
         time.sleep(0.2)
         flight = measure(game.proc.pid, 10)
-        shot = game.screenshot()
-        game.press("p")
+        game.press("p")                      # at once: the flight is nearly over, and a big shot takes a while
+        shot = game.screenshot()             # the flight as paused
         time.sleep(2)                        # the paused picture drawn, the library's threads parked
         paused = measure(game.proc.pid, 5)
         game.press("Escape")

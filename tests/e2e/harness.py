@@ -201,8 +201,18 @@ class Game:
         return self
 
     def wait_drawn(self, timeout=5):
-        """Until the window shows something: the game runs and reads its keys."""
-        wait_for(lambda: self.window_picture().lit(), timeout, "the first picture in the window", interval=0.05)
+        """Until the window shows something: the game runs and reads its keys.
+        Under a window manager the window can be found, and even have the
+        focus, a moment before all of it is viewable, when X refuses to read
+        it (BadMatch): that is no picture yet."""
+        from Xlib.error import BadMatch
+
+        def drawn():
+            try:
+                return self.window_picture().lit()
+            except BadMatch:
+                return False
+        wait_for(drawn, timeout, "the first picture in the window", interval=0.05)
 
     def hold_until(self, name, predicate, timeout, what):
         """Holds a key down until the window shows what predicate(picture)

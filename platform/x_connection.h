@@ -4,8 +4,17 @@
 // window that closed between two requests) are ignored, since each caller
 // already checks what it gets back.
 #pragma once
+#include <vector>
 
 struct _XDisplay;
 
 // Null without an X server.
 _XDisplay* OurXConnection();
+
+// A property of window on that connection: its 32-bit items of the given
+// type (an Atom), or none.
+std::vector<unsigned long> WindowProperty(unsigned long window, const char* name, unsigned long type);
+// Asks the window manager (EWMH) to add or remove one or two of a window's
+// _NET_WM_STATE states, named as atoms ("_NET_WM_STATE_FULLSCREEN"); second
+// may be null.
+void AskWindowState(unsigned long window, bool add, const char* first, const char* second = nullptr);

@@ -68,32 +68,20 @@ bool MonitorOfWindow(ScreenArea* area) {
   return true;
 }
 
-static void SendState(Display* c, bool on) {
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = _xwin.wm_window;
-  event.xclient.message_type = XInternAtom(c, "_NET_WM_STATE", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = on ? 1 : 0;  // add or remove
-  event.xclient.data.l[1] = static_cast<long>(XInternAtom(c, "_NET_WM_STATE_FULLSCREEN", False));
-  event.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(c, DefaultRootWindow(c), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-}
-
 void AskForFullScreenOn(const ScreenArea& area) {
   Display* c = OurXConnection();
   if (!c || _xwin.wm_window == None) return;
   // The window manager fills the monitor the window is on: put it there
   // first. Both requests reach it in this order.
   XMoveWindow(c, _xwin.wm_window, area.X, area.Y);
-  SendState(c, true);
+  AskWindowState(_xwin.wm_window, true, "_NET_WM_STATE_FULLSCREEN");
   XFlush(c);
 }
 
 void LeaveWindowManagerFullScreen() {
   Display* c = OurXConnection();
   if (!c || _xwin.wm_window == None) return;
-  SendState(c, false);
+  AskWindowState(_xwin.wm_window, false, "_NET_WM_STATE_FULLSCREEN");
   XFlush(c);
 }
 

@@ -20,35 +20,11 @@ static bool GivenMaximised;          // and whether the window was maximised the
 // Whether the window manager says the window is maximised both ways
 // (_NET_WM_STATE).
 static bool Maximised(Display* c) {
-  const Atom wanted[2] = {XInternAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ", False),
-                          XInternAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT", False)};
-  Atom type = None;
-  int format = 0, found = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(c, Watched, XInternAtom(c, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
-                         &count, &after, &data) == Success &&
-      data && format == 32)
-    for (unsigned long i = 0; i < count; i++)
-      for (Atom a : wanted) found += reinterpret_cast<unsigned long*>(data)[i] == a ? 1 : 0;
-  if (data) XFree(data);
+  int found = 0;
+  for (unsigned long state : WindowProperty(Watched, "_NET_WM_STATE", XA_ATOM))
+    for (const char* name : {"_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT"})
+      found += state == XInternAtom(c, name, False) ? 1 : 0;
   return found == 2;
-}
-
-// The library's new mode resizes the window, which the window manager takes
-// as the end of maximising: a window that was maximised is made so again
-// (at the size it already has).
-static void MaximiseAgain(Display* c) {
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = Watched;
-  event.xclient.message_type = XInternAtom(c, "_NET_WM_STATE", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 1;  // add
-  event.xclient.data.l[1] = static_cast<long>(XInternAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-  event.xclient.data.l[2] = static_cast<long>(XInternAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-  event.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(c, DefaultRootWindow(c), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 void LetWindowResize(int minWidth, int minHeight) {
@@ -65,7 +41,10 @@ void LetWindowResize(int minWidth, int minHeight) {
     Watched = _xwin.wm_window;
     XSelectInput(c, Watched, StructureNotifyMask);
   }
-  if (GivenMaximised) MaximiseAgain(c);
+  // The library's new mode resizes the window, which the window manager
+  // takes as the end of maximising: a window that was maximised is made so
+  // again (at the size it already has).
+  if (GivenMaximised) AskWindowState(Watched, true, "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT");
   GivenWidth = GivenHeight = 0;  // what came before this mode is no longer news
   GivenMaximised = false;
   XFlush(c);

@@ -86,8 +86,7 @@ bool FocusWithAnotherWindow() { return WhoHasFocus() == FocusAnothers; }
 
 bool FocusOnOurWindow() { return WhoHasFocus() == FocusOurs; }
 
-// A property of window: its 32-bit items, or none.
-static std::vector<unsigned long> Property(Window window, const char* name, Atom type) {
+std::vector<unsigned long> WindowProperty(unsigned long window, const char* name, unsigned long type) {
   std::vector<unsigned long> items;
   Atom actual = None;
   int format = 0;
@@ -101,15 +100,29 @@ static std::vector<unsigned long> Property(Window window, const char* name, Atom
   return items;
 }
 
+void AskWindowState(unsigned long window, bool add, const char* first, const char* second) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(Connection, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = add ? 1 : 0;
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(Connection, first, False));
+  event.xclient.data.l[2] = second ? static_cast<long>(XInternAtom(Connection, second, False)) : 0;
+  event.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(Connection, DefaultRootWindow(Connection), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+}
+
 bool WindowManagerFullScreen() {
   if (!OurXConnection()) return false;
   const Window root = DefaultRootWindow(Connection);
   // A window manager that says so, and is still there to say it: its check
   // window names itself.
-  const std::vector<unsigned long> check = Property(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-  if (check.empty() || Property(check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) != check) return false;
+  const std::vector<unsigned long> check = WindowProperty(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (check.empty() || WindowProperty(check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) != check) return false;
   const Atom fullScreen = XInternAtom(Connection, "_NET_WM_STATE_FULLSCREEN", False);
-  for (unsigned long atom : Property(root, "_NET_SUPPORTED", XA_ATOM))
+  for (unsigned long atom : WindowProperty(root, "_NET_SUPPORTED", XA_ATOM))
     if (atom == fullScreen) return true;
   return false;
 }

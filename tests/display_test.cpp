@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ struct ModeRequest {
   bool fullScreen;
   int width, height;
 };
+bool operator==(const ModeRequest& a, const ModeRequest& b) {
+  return a.fullScreen == b.fullScreen && a.width == b.width && a.height == b.height;
+}
+std::ostream& operator<<(std::ostream& out, const ModeRequest& r) {
+  return out << (r.fullScreen ? "full screen " : "window ") << r.width << " x " << r.height;
+}
 std::vector<ModeRequest> Requests;
 std::vector<std::string> Calls;  // "mode", "palette", "show" in order
 int RefusedModes;                // how many of the next requests fail
@@ -113,12 +120,7 @@ TEST_F(Display, ModesAskedForByTheFlags) {
     DisplayMode.HighResolution = c.highResolution;
     RefusedModes = c.refused;
     EXPECT_EQ(SetModeFromFlags(), c.ok);
-    ASSERT_EQ(Requests.size(), c.asked.size()) << c.fullScreen << c.highResolution << c.refused;
-    for (size_t i = 0; i < Requests.size(); i++) {
-      EXPECT_EQ(Requests[i].fullScreen, c.asked[i].fullScreen) << i;
-      EXPECT_EQ(Requests[i].width, c.asked[i].width) << i;
-      EXPECT_EQ(Requests[i].height, c.asked[i].height) << i;
-    }
+    ASSERT_EQ(Requests, c.asked) << c.fullScreen << c.highResolution << c.refused;
     EXPECT_EQ(DisplayMode.FullScreen, c.fullScreenAfter);
     EXPECT_EQ(DisplayMode.HighResolution, c.highResolution) << "the fallback keeps the resolution flag";
     if (c.ok) {
@@ -161,12 +163,7 @@ TEST_F(Display, DisplayKeysAndThePalette) {
     EXPECT_EQ(HandleDisplayKeys(c.f2, c.enter), c.ok) << c.what;
     EXPECT_EQ(DisplayMode.FullScreen, c.fullScreenAfter) << c.what;
     EXPECT_EQ(DisplayMode.HighResolution, c.highResolutionAfter) << c.what;
-    ASSERT_EQ(Requests.size(), c.asked.size()) << c.what;
-    for (size_t i = 0; i < Requests.size(); i++) {
-      EXPECT_EQ(Requests[i].fullScreen, c.asked[i].fullScreen) << c.what << " request " << i;
-      EXPECT_EQ(Requests[i].width, c.asked[i].width) << c.what << " request " << i;
-      EXPECT_EQ(Requests[i].height, c.asked[i].height) << c.what << " request " << i;
-    }
+    ASSERT_EQ(Requests, c.asked) << c.what;
     std::vector<std::string> expected(c.asked.size(), "mode");
     if (!c.asked.empty()) expected.push_back("palette");
     EXPECT_EQ(Calls, expected) << c.what;
@@ -204,11 +201,7 @@ TEST_F(Display, HeldDisplayKeysSwitchOnce) {
       DisplayKeyStep();
     }
     ClearKeys();
-    ASSERT_EQ(Requests.size(), c.asked.size()) << c.what;
-    for (size_t i = 0; i < Requests.size(); i++) {
-      EXPECT_EQ(Requests[i].fullScreen, c.asked[i].fullScreen) << c.what << " request " << i;
-      EXPECT_EQ(Requests[i].width, c.asked[i].width) << c.what << " request " << i;
-    }
+    ASSERT_EQ(Requests, c.asked) << c.what;
   }
   XServer = LibraryXServer;
 }
@@ -368,12 +361,7 @@ TEST_F(Sizes, F11AndF3AndTheWayBack) {
   int n = 0;
   for (const auto& step : steps) {
     Keys(step.keys);
-    ASSERT_EQ(Requests.size(), step.asked.size()) << "step " << n << " " << step.keys;
-    for (size_t i = 0; i < Requests.size(); i++) {
-      EXPECT_EQ(Requests[i].fullScreen, step.asked[i].fullScreen) << "step " << n;
-      EXPECT_EQ(Requests[i].width, step.asked[i].width) << "step " << n;
-      EXPECT_EQ(Requests[i].height, step.asked[i].height) << "step " << n;
-    }
+    ASSERT_EQ(Requests, step.asked) << "step " << n << " " << step.keys;
     EXPECT_EQ(Picture.Width, step.pictureW) << "step " << n;
     EXPECT_EQ(Picture.Height, step.pictureH) << "step " << n;
     EXPECT_EQ(CurrentScreen->w, step.pictureW) << "step " << n;
@@ -511,12 +499,7 @@ TEST_F(Sizes, AResizedWindowGetsAModeOfItsSize) {
     GivenW = step.givenW;
     GivenH = step.givenH;
     iterations(step.wait);
-    ASSERT_EQ(Requests.size(), step.asked.size()) << "step " << n;
-    for (size_t i = 0; i < Requests.size(); i++) {
-      EXPECT_EQ(Requests[i].fullScreen, step.asked[i].fullScreen) << "step " << n;
-      EXPECT_EQ(Requests[i].width, step.asked[i].width) << "step " << n;
-      EXPECT_EQ(Requests[i].height, step.asked[i].height) << "step " << n;
-    }
+    ASSERT_EQ(Requests, step.asked) << "step " << n;
     EXPECT_EQ(Picture.Width, step.pictureW) << "step " << n;
     EXPECT_EQ(Picture.Height, step.pictureH) << "step " << n;
     EXPECT_EQ(Picture.LineWeight, step.weight) << "step " << n;
@@ -604,11 +587,7 @@ TEST_F(Sizes, TheOptionsDisplayRow) {
       ASSERT_TRUE(TakeDisplayChoice());
     }
     EXPECT_EQ(DisplayChoice.Asked, -1) << "step " << n;
-    ASSERT_EQ(Requests.size(), step.asked.size()) << "step " << n;
-    for (size_t i = 0; i < Requests.size(); i++) {
-      EXPECT_EQ(Requests[i].fullScreen, step.asked[i].fullScreen) << "step " << n;
-      EXPECT_EQ(Requests[i].width, step.asked[i].width) << "step " << n;
-    }
+    ASSERT_EQ(Requests, step.asked) << "step " << n;
     EXPECT_EQ(DisplayChoice.Shown, step.shown) << "step " << n;
     EXPECT_EQ(DisplayChoice.WindowWidth, step.windowW) << "step " << n;
     EXPECT_EQ(DisplayChoice.WindowHeight, step.windowH) << "step " << n;

@@ -3,6 +3,7 @@ monitor the window is on, with or without a window manager to ask; the
 window manager resizes and maximises the window and the picture follows;
 and another window taking the focus pauses a game in the window manager's
 full screen, as it does in a window."""
+import contextlib
 import os
 import subprocess
 import sys
@@ -18,29 +19,31 @@ def check(condition, what):
         raise ScenarioFailed(what)
 
 
-def geometry(display_name, window):
-    """(x, y, width, height) of window, x and y on the root."""
+@contextlib.contextmanager
+def x_window(display_name, window):
+    """A connection of the test's own to the X server, and window on it."""
     from Xlib import display
     d = display.Display(display_name)
     try:
-        w = d.create_resource_object("window", int(window))
+        yield d, d.create_resource_object("window", int(window))
+    finally:
+        d.close()
+
+
+def geometry(display_name, window):
+    """(x, y, width, height) of window, x and y on the root."""
+    with x_window(display_name, window) as (d, w):
         g = w.get_geometry()
         at = w.translate_coords(d.screen().root, 0, 0)
         return -at.x, -at.y, g.width, g.height
-    finally:
-        d.close()
 
 
 def wm_state(display_name, window):
     """The names in the window's _NET_WM_STATE."""
-    from Xlib import X, display
-    d = display.Display(display_name)
-    try:
-        w = d.create_resource_object("window", int(window))
+    from Xlib import X
+    with x_window(display_name, window) as (d, w):
         p = w.get_full_property(d.intern_atom("_NET_WM_STATE"), X.AnyPropertyType)
         return {d.get_atom_name(a) for a in (p.value if p else [])}
-    finally:
-        d.close()
 
 
 def screen_light(display_name):
@@ -97,17 +100,13 @@ def f11_fills_one_of_two_monitors(out_dir):
 
 
 def maximise(display_name, window):
-    from Xlib import X, display, protocol
-    d = display.Display(display_name)
-    try:
-        w = d.create_resource_object("window", int(window))
+    from Xlib import X, protocol
+    with x_window(display_name, window) as (d, w):
         atoms = [d.intern_atom(n) for n in ("_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ",
                                             "_NET_WM_STATE_MAXIMIZED_VERT")]
         event = protocol.event.ClientMessage(window=w, client_type=atoms[0], data=(32, [1, atoms[1], atoms[2], 1, 0]))
         d.screen().root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         d.sync()
-    finally:
-        d.close()
 
 
 def shot_of_size(game, size, what):
@@ -120,17 +119,13 @@ def the_window_follows_the_window_manager(out_dir):
     the game draws at the window's new size, and the window stays free to
     resize. The next start opens the window at the size it had; F3 then
     gives its next step."""
-    from Xlib import display
     desktop = Desktop((1920, 1080))
     try:
         def body(game):
             game.start()
             game.wait_drawn()
-            d = display.Display(game.display)
-            try:
-                hints = d.create_resource_object("window", int(game.window)).get_wm_normal_hints()
-            finally:
-                d.close()
+            with x_window(game.display, game.window) as (_, w):
+                hints = w.get_wm_normal_hints()
             check(hints.max_width == 0 and hints.min_width <= 320, "the window can be resized: %s" % hints)
             game.xdo("windowsize", game.window, 1280, 720)
             wait_for(lambda: geometry(game.display, game.window)[2:] == (1280, 720), 5, "the window resized")

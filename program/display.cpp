@@ -67,7 +67,18 @@ static bool SetupWindow(int width, int height) {
   return true;
 }
 
-static bool InWindowManagerFullScreen;  // asked for, and not yet asked to end
+// What the display keeps beyond the player's choices, on the main thread.
+static struct {
+  bool InWindowManagerFullScreen;      // asked for, and not yet asked to end
+  int ResizeWidth, ResizeHeight;       // the size the window manager gave last
+  int ResizeHeld;                      // for how many iterations it has held
+} Following;
+
+// F3's steps again, and they are what is kept, rather than a size the
+// window manager gave.
+static void BackToSteps() {
+  DisplayMode.FreeWidth = DisplayMode.FreeHeight = DisplayMode.Chosen.WindowWidth = DisplayMode.Chosen.WindowHeight = 0;
+}
 
 bool SetModeFromFlags() {
   if (DisplayMode.DesktopFullScreen) {
@@ -79,7 +90,7 @@ bool SetModeFromFlags() {
       // that monitor alone.
       if (XServer.WindowManagerFullScreen() && SetupScreen(area.Width, area.Height, false)) {
         XServer.AskForFullScreenOn(area);
-        InWindowManagerFullScreen = true;
+        Following.InWindowManagerFullScreen = true;
         return true;
       }
       if (XServer.FullScreenKeepsTheMode(area.Width, area.Height)) {
@@ -96,9 +107,9 @@ bool SetModeFromFlags() {
     }
     DisplayMode.DesktopFullScreen = false;  // not to be had here: the flags' own mode
   }
-  if (InWindowManagerFullScreen) {
+  if (Following.InWindowManagerFullScreen) {
     XServer.LeaveWindowManagerFullScreen();  // or it keeps the window the monitor's size
-    InWindowManagerFullScreen = false;
+    Following.InWindowManagerFullScreen = false;
   }
   if (!DisplayMode.FullScreen && DisplayMode.FreeWidth > 0) {
     // A size kept from a bigger desktop gives way to the steps that fit.
@@ -180,7 +191,7 @@ bool HandleSizeKeys(bool f3Pressed, bool f11Pressed) {
     int steps = WindowStepsThatFit();
     if (steps < 2) return true;
     DisplayMode.WindowStep = DisplayMode.Chosen.WindowStep = (DisplayMode.WindowStep + 1) % steps;
-    DisplayMode.FreeWidth = DisplayMode.FreeHeight = DisplayMode.Chosen.WindowWidth = DisplayMode.Chosen.WindowHeight = 0;
+    BackToSteps();
     return ChangeMode();
   }
   return true;
@@ -195,7 +206,7 @@ bool TakeDisplayChoice() {
   DisplayMode.FullScreen = false;  // a window, or the desktop's full screen: never the flags' mode switch
   if (!fullScreen) {
     DisplayMode.WindowStep = DisplayMode.Chosen.WindowStep = asked;
-    DisplayMode.FreeWidth = DisplayMode.FreeHeight = DisplayMode.Chosen.WindowWidth = DisplayMode.Chosen.WindowHeight = 0;
+    BackToSteps();
   }
   Choices.Changed = true;  // saved at once, as the options screen's other rows
   return ChangeMode();
@@ -205,23 +216,22 @@ bool TakeDisplayChoice() {
 // iterations, so a resize dragged across the screen sets one mode, not one
 // per step of the drag.
 static constexpr int ResizeSettleIterations = 6;
-static int ResizeWidth, ResizeHeight, ResizeHeld;
 
 bool FollowWindowResize() {
   int width = 0, height = 0;
   if (DisplayMode.FullScreen || DisplayMode.DesktopFullScreen ||
       !XServer.WindowResized(Video.ModeWidth(), Video.ModeHeight(), &width, &height)) {
-    ResizeHeld = 0;
+    Following.ResizeHeld = 0;
     return true;
   }
-  if (width != ResizeWidth || height != ResizeHeight) {
-    ResizeWidth = width;
-    ResizeHeight = height;
-    ResizeHeld = 0;
+  if (width != Following.ResizeWidth || height != Following.ResizeHeight) {
+    Following.ResizeWidth = width;
+    Following.ResizeHeight = height;
+    Following.ResizeHeld = 0;
     return true;
   }
-  if (++ResizeHeld < ResizeSettleIterations) return true;
-  ResizeHeld = 0;
+  if (++Following.ResizeHeld < ResizeSettleIterations) return true;
+  Following.ResizeHeld = 0;
   DisplayMode.FreeWidth = DisplayMode.Chosen.WindowWidth = width < MinWindowWidth ? MinWindowWidth : width;
   DisplayMode.FreeHeight = DisplayMode.Chosen.WindowHeight = height < MinWindowHeight ? MinWindowHeight : height;
   return ChangeMode();

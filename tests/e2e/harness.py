@@ -206,13 +206,24 @@ class Game:
         focus, a moment before all of it is viewable, when X refuses to read
         it (BadMatch): that is no picture yet."""
         from Xlib.error import BadMatch
+        seen = []  # what each look found, kept for the message should it never come
 
         def drawn():
             try:
-                return self.window_picture().lit()
+                picture = self.window_picture()
+                look = "%dx%d %s" % (picture.width, picture.height, "lit" if picture.lit() else "black")
             except BadMatch:
-                return False
-        wait_for(drawn, timeout, "the first picture in the window", interval=0.05)
+                look = "not viewable"
+            if not seen or seen[-1][1] != look:
+                seen.append((time.monotonic() - self.started, look))
+            return look.endswith(" lit")
+        try:
+            wait_for(drawn, timeout, "the first picture in the window", interval=0.05)
+        except ScenarioFailed as failure:
+            running = "running" if self.proc.poll() is None else "exited with status %s" % self.proc.returncode
+            raise ScenarioFailed("%s; the window, by seconds since the start: %s; the game %s; its stderr: %r"
+                                 % (failure, ", ".join("%.2f %s" % s for s in seen), running,
+                                    self.stderr_text()[-2000:])) from None
 
     def hold_until(self, name, predicate, timeout, what):
         """Holds a key down until the window shows what predicate(picture)

@@ -12,6 +12,10 @@ import time
 from harness import Desktop, ScenarioFailed, WindowPicture, main, wait_for, with_game
 
 TWO_MONITORS = (("LEFT", 0, 0, 1920, 1080), ("RIGHT", 1920, 0, 1920, 1080))
+# Seconds to wait for the first picture: a window manager frames and places
+# the window before the server will show it, which can take a while on a
+# busy machine.
+WINDOW_MANAGED = 15
 
 
 def check(condition, what):
@@ -72,7 +76,7 @@ def f11_fills_one_of_two_monitors(out_dir):
         try:
             def body(game):
                 game.start()
-                game.wait_drawn()
+                game.wait_drawn(WINDOW_MANAGED)
                 game.xdo("windowmove", game.window, 2600, 300)
                 wait_for(lambda: geometry(game.display, game.window)[0] >= 1920, 5, "the window on the right monitor")
                 game.focus()
@@ -123,10 +127,15 @@ def the_window_follows_the_window_manager(out_dir):
     try:
         def body(game):
             game.start()
-            game.wait_drawn()
-            with x_window(game.display, game.window) as (_, w):
-                hints = w.get_wm_normal_hints()
-            check(hints.max_width == 0 and hints.min_width <= 320, "the window can be resized: %s" % hints)
+            game.wait_drawn(WINDOW_MANAGED)
+            def size_hints():
+                with x_window(game.display, game.window) as (_, w):
+                    return w.get_wm_normal_hints()
+            # Under a window manager the window can show the frame's own
+            # colour before the game's first frame, a moment before the game
+            # frees the size the library pinned.
+            wait_for(lambda: (lambda h: h.max_width == 0 and h.min_width <= 320)(size_hints()), 5,
+                     "size hints that let the window resize (no maximum, a minimum of 320 or less)")
             game.xdo("windowsize", game.window, 1280, 720)
             wait_for(lambda: geometry(game.display, game.window)[2:] == (1280, 720), 5, "the window resized")
             shot_of_size(game, (1280, 720), "a picture of 1280 x 720")
@@ -171,7 +180,7 @@ def losing_focus_pauses_the_full_screen(out_dir):
     try:
         def body(game):
             game.start()
-            game.wait_drawn()
+            game.wait_drawn(WINDOW_MANAGED)
             game.press("F11")
             wait_for(lambda: "_NET_WM_STATE_FULLSCREEN" in wm_state(game.display, game.window), 5,
                      "the window manager's full screen")

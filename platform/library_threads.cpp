@@ -39,10 +39,16 @@ static bool InputWaiting() {
   return poll(&connection, 1, 0) > 0;
 }
 
-void PumpLibraryInput() {
-  if (!Parked) return;
-  // A frame drawn while parked is still in Xlib's buffer: send it (nothing
+void LibraryInputRound() {
+  XLOCK();
+  // A frame drawn meanwhile may still be in Xlib's buffer: send it (nothing
   // is written when there is nothing to send).
   if (_xwin.display) XFlush(_xwin.display);
-  if (InputWaiting()) _xwin_handle_input();
+  const bool waiting = InputWaiting();
+  XUNLOCK();
+  if (waiting) _xwin_handle_input();
+}
+
+void PumpLibraryInput() {
+  if (Parked) LibraryInputRound();
 }

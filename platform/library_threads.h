@@ -1,6 +1,7 @@
 // A paused game should leave the machine alone, but the library keeps two
-// threads of its own busy: one wakes every millisecond to look for X events,
-// the other 200 times a second for the game's tick. Parked, the tick is
+// threads busy: the background thread (background_calls.h) wakes a hundred
+// times a second to look for X events, the timer's 200 times a second for
+// the game's tick. Parked, the tick is
 // removed, the background thread is held, and the main loop reads the X
 // events itself once per iteration. Outside the X11 system driver (tests)
 // nothing is parked and all of this does nothing.
@@ -12,4 +13,9 @@ void ParkLibraryThreads(void (*tick)());
 // Lets the thread go. True when it had been parked: the caller then installs
 // its tick again.
 bool UnparkLibraryThreads();
+// What the library's X handler does, without its round trip to the server
+// when nothing waits: Xlib's buffer sent, and the events read when there
+// are any. On the library's background thread, or on the main thread while
+// that thread is held.
+void LibraryInputRound();
 void PumpLibraryInput();  // parked, with X events waiting: what the background thread would have read

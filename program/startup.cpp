@@ -15,6 +15,7 @@
 
 #include "core/frame_counter.h"
 #include "core/random.h"
+#include "platform/background_calls.h"
 #include "platform/gamepad.h"
 #include "platform/signal_guard.h"
 #include "platform/sound.h"
@@ -161,6 +162,9 @@ int RunQuarvex(const char* replayFile) {
                     : WhyNoStart(allegro_error));
     return 1;
   }
+  // Before any driver registers a background function: the sound's goes
+  // straight to the manager that sleeps its whole 10 ms.
+  TakeOverBackgroundCalls();
   install_keyboard();
   install_timer();
   SeedRandom(static_cast<unsigned int>(time(nullptr)));

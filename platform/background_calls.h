@@ -1,0 +1,26 @@
+// The library calls its background functions on Unix (the X events'
+// handler, a sound driver's mixing) from a thread of its own that wakes every
+// millisecond to see whether its 10 ms have passed: a thousand wake-ups a
+// second at every picture size, for a hundred rounds of work. This manager
+// keeps the library's contract (each function about every 10 ms on a thread
+// of its own, none running while interrupts are disabled, none after it is
+// unregistered) and sleeps the whole 10 ms between rounds. Disabled, its
+// thread waits without waking at all.
+#pragma once
+
+struct bg_manager;
+
+// The manager, with the library's own methods: init, exit, register_func,
+// unregister_func, enable_interrupts, disable_interrupts and
+// interrupts_disabled. Its thread runs from init to exit.
+bg_manager* BackgroundCalls();
+// Set before init: unregister_func of a function never registered here
+// removes standIn (registered by init) instead. The library unregisters the
+// X handler it registered with its own manager, which this one never saw;
+// the stand-in calling the same handler then goes with it, before the
+// library closes its display.
+void SetBackgroundStandIn(void (*standIn)(int threaded));
+// After allegro_init on X11: the library's thread stopped and this manager
+// put in its place, the X events' handler carried over. Does nothing on
+// another system driver, or when the manager's thread cannot start.
+void TakeOverBackgroundCalls();

@@ -4,12 +4,15 @@ library reports as a latch), the window losing the keyboard pauses it until
 P, the controls screen is not paused, a paused game idles, held display keys
 switch once, and M silences the game with a short notice. Pictures come from
 the game's own screenshot key, which works while paused."""
+import array
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
-from harness import ScenarioFailed, city_banner, main, wait_for, with_game, with_xvfb
+from harness import ScenarioFailed, ScenarioSkipped, city_banner, main, wait_for, with_game, with_xvfb
 from play import BLUE, GREEN, RED, WHITE, aiming, check, picture_until
 
 PAUSED_BOX = (230, 110, 410, 155)  # "Paused", white, above the middle
@@ -129,6 +132,67 @@ def m_silences_the_game(out_dir, display):
     with_game(out_dir, display, body)
 
 
+# ALSA's own file plugin as the sound card: what the library's driver plays
+# is written to a file, as fast as the driver gives it.
+ALSA_TO_A_FILE = """pcm.!default {
+  type file
+  slave.pcm "null"
+  file "%s"
+  format "raw"
+}
+"""
+
+
+def loud_samples(stream, start):
+    """How many samples after byte start are more than faint: the library
+    mixes unsigned 16-bit samples, silence being 32768."""
+    with open(stream, "rb") as f:
+        f.seek(start)
+        data = f.read()
+    samples = array.array("H", data[:len(data) // 2 * 2])
+    return sum(1 for v in samples if abs(v - 32768) > 256)
+
+
+@with_xvfb
+def the_sound_reaches_the_sound_card(out_dir, display):
+    """The library's sound driver mixes on the background thread: a new
+    game's sounds arrive at the sound card while the title is shown, and
+    none once M has silenced the game, though the stream goes on."""
+    home = tempfile.mkdtemp(prefix="quarvex-alsa-")
+    stream = os.path.join(home, "card.raw")
+    with open(os.path.join(home, ".asoundrc"), "w") as f:
+        f.write(ALSA_TO_A_FILE % stream)
+
+    def written():
+        return os.path.getsize(stream) if os.path.exists(stream) else 0
+
+    def body(game):
+        game.start(env={"HOME": home})
+        picture_until(game, lambda p: p.lit() > 0, 3, "the title")
+        try:
+            wait_for(lambda: os.path.exists(stream), 3, "the stream opened")
+        except ScenarioFailed:
+            raise ScenarioSkipped("no sound through ALSA's file plugin here (the library's ALSA driver, alsa-lib): %s"
+                                  % game.stderr_text()[-500:])
+        wait_for(lambda: written() > 0, 3, "sound in the stream, silent or not")
+        start = written()
+        game.hold_until("space", city_banner, 5, "the banner of city 1")
+        wait_for(lambda: loud_samples(stream, start) > 1000, 5, "a new game's sounds at the sound card")
+        game.press("Escape")  # back to the title
+        game.press("m")
+        picture_until(game, lambda p: p.count(GREEN, *NOTICE_BOX) > 40, 2, "\"Sound off\"")
+        time.sleep(0.2)  # what was mixed before M is played out
+        silent = written()
+        game.hold_until("space", city_banner, 5, "the banner of city 1, silently")
+        wait_for(lambda: written() > silent + 44100, 5, "the stream going on, silent")
+        check(loud_samples(stream, silent) == 0, "%d loud samples after M" % loud_samples(stream, silent))
+        back_and_quit(game)
+    try:
+        with_game(out_dir, display, body)
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
 @with_xvfb
 def the_pause_key_pauses_and_p_resumes(out_dir, display):
     """The library reports Pause as a latch with no release: each press of it
@@ -231,4 +295,4 @@ if __name__ == "__main__":
     sys.exit(main([p_pauses_a_flight_and_resumes_it, the_pause_key_pauses_and_p_resumes,
                    the_controls_screen_is_not_a_game, a_paused_game_idles, held_display_keys_switch_once,
                    losing_focus_pauses_until_p, a_mode_change_does_not_pause,
-                  m_silences_the_game]))
+                  m_silences_the_game, the_sound_reaches_the_sound_card]))

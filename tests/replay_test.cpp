@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -20,7 +22,9 @@
 #include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
+#include "screens/replay_folder.h"
 #include "tests/game_support.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -347,6 +351,105 @@ TEST_F(Replay, NeitherPracticeNorAReplayIsRecorded) {
   Tap(KEY_ESC);
   Frame();
   EXPECT_EQ(FilesIn(GameFolder.File("replays")).size(), 1u) << "the one game played";
+}
+
+// ---- the folder ----
+
+// Every name in a folder, hidden ones too (a temporary file is hidden).
+std::vector<std::string> EveryEntry(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
+// Replays are kept with the record's care: a "replays" that is a link or a
+// file is not the game's folder; a name taken by anything, a link to
+// another file included, is passed over, never written through; a full
+// disk loses only the new replay, with a reason, and leaves nothing
+// half-written; a replay is never group- or world-writable.
+TEST(ReplayFolderSave, WithTheRecordsCare) {
+  const ReplayData replay = Sample();
+  std::string stamp;  // the name the sample's date gives, as the folder makes it
+  {
+    TempDir dir;
+    ReplayFolder.Path = dir.File("replays");
+    std::string name, why;
+    ASSERT_TRUE(SaveReplay(replay, &why, &name)) << why;
+    stamp = name.substr(0, name.size() - 4);
+    ASSERT_TRUE(ReplayName(name.c_str())) << name;
+    struct stat st;
+    ASSERT_EQ(stat(dir.File("replays/" + name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 022, 0u) << "a replay others may write";
+    ReplayData back;
+    ASSERT_TRUE(LoadLastReplay(back, &why)) << why;
+    ExpectSame(replay, back, "saved and read back");
+  }
+  const std::vector<unsigned char> victim = {'m', 'i', 'n', 'e'};
+  struct Case {
+    const char* what;
+    void (*arrange)(const TempDir& dir, const std::string& stamp, const std::vector<unsigned char>& victim);
+    long sizeLimit;        // 0 for none
+    bool saved;
+    const char* savedAs;   // after the stamp, when saved
+    const char* reason;    // in why, when not
+  } cases[] = {
+      {"replays, a link to another folder",
+       [](const TempDir& dir, const std::string&, const std::vector<unsigned char>&) {
+         mkdir(dir.File("elsewhere").c_str(), 0755);
+         EXPECT_EQ(symlink(dir.File("elsewhere").c_str(), dir.File("replays").c_str()), 0);
+       },
+       0, false, "", "is not a folder of the game's own"},
+      {"replays, a file",
+       [](const TempDir& dir, const std::string&, const std::vector<unsigned char>& v) { WriteBytes(dir.File("replays"), v); },
+       0, false, "", "is not a folder of the game's own"},
+      {"the name taken by a link to somebody's file",
+       [](const TempDir& dir, const std::string& stamp, const std::vector<unsigned char>& v) {
+         mkdir(dir.File("replays").c_str(), 0755);
+         WriteBytes(dir.File("elsewhere"), v);
+         EXPECT_EQ(symlink(dir.File("elsewhere").c_str(), dir.File("replays/" + stamp + ".qvr").c_str()), 0);
+       },
+       0, true, "-2.qvr", ""},
+      {"a full disk",
+       [](const TempDir& dir, const std::string&, const std::vector<unsigned char>&) {
+         mkdir(dir.File("replays").c_str(), 0755);
+       },
+       16, false, "", "cannot write in"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    c.arrange(dir, stamp, victim);
+    ReplayFolder.Path = dir.File("replays");
+    const std::vector<std::string> before = dir.Entries();
+    std::string why, name;
+    bool saved = false;
+    if (c.sizeLimit > 0)
+      WithFileSizeLimit(c.sizeLimit, [&] { saved = SaveReplay(replay, &why, &name); });
+    else
+      saved = SaveReplay(replay, &why, &name);
+    EXPECT_EQ(saved, c.saved) << c.what << ": " << why;
+    if (c.saved) {
+      EXPECT_EQ(name, stamp + c.savedAs) << c.what;
+    } else {
+      EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+      struct stat st;
+      if (lstat(dir.File("replays").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        EXPECT_TRUE(EveryEntry(dir.File("replays")).empty()) << c.what << ": nothing half-written left behind";
+      }
+      EXPECT_EQ(dir.Entries(), before) << c.what;
+    }
+    struct stat st;
+    if (lstat(dir.File("elsewhere").c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      EXPECT_EQ(ReadBytes(dir.File("elsewhere")), victim) << c.what << ": written through a link";
+    }
+    if (lstat(dir.File("elsewhere").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      EXPECT_TRUE(EveryEntry(dir.File("elsewhere")).empty()) << c.what << ": written into the link's folder";
+    }
+  }
+  ReplayFolder.Path.clear();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Uses the library's Unix internals (its background-thread manager, the
 // structure its X and sound drivers register with), which its own headers
-// declare. Every field of Background but Disabled's reading is touched only
-// under Background.Lock; the functions are called with it held, as the
-// library's own manager does, so disabling waits for a round in progress.
+// declare. The calls, Stopping and every change of Disabled are made under
+// Background.Lock; Thread and Running belong to whoever starts and stops
+// the manager (the main thread); Disabled and Runner are read without the
+// lock. The functions are called with the lock held, as the library's own
+// manager does, so disabling waits for a round in progress.
 #include "platform/background_calls.h"
 
 #include <allegro.h>
@@ -29,6 +31,7 @@ struct BackgroundState {
   std::mutex Lock;
   std::condition_variable Wake;  // stopping, or interrupts enabled again
   std::thread Thread;
+  std::atomic<std::thread::id> Runner{};  // the thread's own id, as it reads it itself
   bg_func Calls[MaxBackgroundCalls];
   std::atomic<int> Disabled{0};  // written under Lock; read without it, as the library reads its own
   bool Running = false;
@@ -38,7 +41,7 @@ struct BackgroundState {
 
 BackgroundState Background;
 
-bool OnOurThread() { return Background.Running && std::this_thread::get_id() == Background.Thread.get_id(); }
+bool OnOurThread() { return std::this_thread::get_id() == Background.Runner.load(); }
 
 // A lock, except on the manager's own thread, which holds it already while
 // it calls the functions (one of them may unregister itself).
@@ -47,6 +50,7 @@ std::unique_lock<std::mutex> Hold() {
 }
 
 void RunRounds() {
+  Background.Runner.store(std::this_thread::get_id());
   std::unique_lock<std::mutex> hold(Background.Lock);
   auto next = std::chrono::steady_clock::now();
   for (;;) {
@@ -99,6 +103,7 @@ void Exit() {
     Background.Thread.detach();
   else
     Background.Thread.join();
+  Background.Runner.store(std::thread::id());
   Background.Running = false;
 }
 

@@ -201,17 +201,20 @@ class Game:
         return self
 
     def wait_drawn(self, timeout=5):
-        """Until the window shows something: the game runs and reads its keys.
-        Under a window manager the window can be found, and even have the
-        focus, a moment before all of it is viewable, when X refuses to read
-        it (BadMatch): that is no picture yet."""
+        """Until the window shows the game's picture: the game runs and reads
+        its keys. Under a window manager the window can be found, and even
+        have the focus, a moment before all of it is viewable, when X refuses
+        to read it (BadMatch): that is no picture yet."""
         from Xlib.error import BadMatch
         seen = []  # what each look found, kept for the message should it never come
 
         def drawn():
             try:
                 picture = self.window_picture()
-                look = "%dx%d %s" % (picture.width, picture.height, "lit" if picture.lit() else "black")
+                # The game's picture is mostly black; a window manager can
+                # fill the window with its frame's colour before that.
+                state = "black" if not picture.lit() else "lit" if picture.mostly_black() else "filled"
+                look = "%dx%d %s" % (picture.width, picture.height, state)
             except BadMatch:
                 look = "not viewable"
             if not seen or seen[-1][1] != look:
@@ -427,6 +430,10 @@ class WindowPicture:
                 y0 = y if y0 is None else y0
                 y1 = y
         return None if x0 is None else (x0, y0, x1, y1)
+
+    def mostly_black(self):
+        """Whether most of the window is black, as the game's pictures are."""
+        return self.raw.count(0) > len(self.raw) * 0.6
 
     def lit(self):
         """Whether any pixel is lit: a non-zero byte that is not padding."""

@@ -5,8 +5,9 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
-#include <poll.h>
 #include <xalleg.h>
+
+#include "platform/x_connection.h"
 
 static bool Parked;  // main thread only
 
@@ -28,23 +29,13 @@ bool UnparkLibraryThreads() {
   return true;
 }
 
-// Whether X has something for the library: events Xlib has already read,
-// or bytes waiting on the connection. Looked at without a round trip to the
-// server, which is what the library's own handler would make every time.
-static bool InputWaiting() {
-  Display* display = _xwin.display;
-  if (!display) return false;
-  if (XEventsQueued(display, QueuedAlready) > 0) return true;
-  pollfd connection = {ConnectionNumber(display), POLLIN, 0};
-  return poll(&connection, 1, 0) > 0;
-}
-
 void LibraryInputRound() {
   XLOCK();
   // A frame drawn meanwhile may still be in Xlib's buffer: send it (nothing
   // is written when there is nothing to send).
   if (_xwin.display) XFlush(_xwin.display);
-  const bool waiting = InputWaiting();
+  // Without the round trip the library's own handler makes every time.
+  const bool waiting = XInputWaiting(_xwin.display);
   XUNLOCK();
   if (waiting) _xwin_handle_input();
 }

@@ -11,6 +11,11 @@ struct _XDisplay;
 // Null without an X server.
 _XDisplay* OurXConnection();
 
+// Whether a connection has something to read: events Xlib holds already, or
+// bytes waiting on its socket. Looked at without a round trip to the server,
+// since most looks find nothing.
+bool XInputWaiting(_XDisplay* connection);
+
 // A property of window on that connection: its 32-bit items of the given
 // type (an Atom), or none.
 std::vector<unsigned long> WindowProperty(unsigned long window, const char* name, unsigned long type);

@@ -8,7 +8,6 @@
 #include <X11/Xutil.h>
 #include <allegro.h>
 #include <xalleg.h>
-#include <poll.h>
 
 #include "platform/x_connection.h"
 #include "platform/x_server.h"
@@ -53,10 +52,7 @@ void LetWindowResize(int minWidth, int minHeight) {
 bool WindowResized(int width, int height, int* newWidth, int* newHeight) {
   Display* c = OurXConnection();
   if (!c || Watched == None) return false;
-  // Looked at without asking the server, as most iterations have nothing:
-  // events Xlib holds already, or bytes waiting on the connection.
-  pollfd connection = {ConnectionNumber(c), POLLIN, 0};
-  const bool waiting = XEventsQueued(c, QueuedAlready) > 0 || poll(&connection, 1, 0) > 0;
+  const bool waiting = XInputWaiting(c);  // most iterations have nothing
   while (waiting && XPending(c) > 0) {
     XEvent event;
     XNextEvent(c, &event);

@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 #include <allegro.h>
 #include <xalleg.h>
+#include <poll.h>
 
 #include <initializer_list>
 #include <vector>
@@ -36,6 +37,13 @@ Display* OurXConnection() {
     if (Connection) OtherErrors = XSetErrorHandler(IgnoreErrorsOnOurConnection);
   }
   return Connection;
+}
+
+bool XInputWaiting(Display* connection) {
+  if (!connection) return false;
+  if (XEventsQueued(connection, QueuedAlready) > 0) return true;
+  pollfd socket = {ConnectionNumber(connection), POLLIN, 0};
+  return poll(&socket, 1, 0) > 0;
 }
 
 static bool KeyHeld(const char keys[32], KeySym symbol) {

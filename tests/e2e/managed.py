@@ -128,14 +128,13 @@ def the_window_follows_the_window_manager(out_dir):
         def body(game):
             game.start()
             game.wait_drawn(WINDOW_MANAGED)
-            def size_hints():
+            def resizable():
                 with x_window(game.display, game.window) as (_, w):
-                    return w.get_wm_normal_hints()
-            # Under a window manager the window can show the frame's own
-            # colour before the game's first frame, a moment before the game
-            # frees the size the library pinned.
-            wait_for(lambda: (lambda h: h.max_width == 0 and h.min_width <= 320)(size_hints()), 5,
-                     "size hints that let the window resize (no maximum, a minimum of 320 or less)")
+                    hints = w.get_wm_normal_hints()
+                return hints.max_width == 0 and hints.min_width <= 320
+            # The library pins the window's size at every mode, and the game
+            # frees it just after: waited for, not assumed.
+            wait_for(resizable, 5, "size hints that let the window resize (no maximum, a minimum of 320 or less)")
             game.xdo("windowsize", game.window, 1280, 720)
             wait_for(lambda: geometry(game.display, game.window)[2:] == (1280, 720), 5, "the window resized")
             shot_of_size(game, (1280, 720), "a picture of 1280 x 720")

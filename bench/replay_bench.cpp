@@ -17,7 +17,7 @@ void RecordingOneUpdate(benchmark::State& state) {
   GamesInProgress = 1;  // a game under way, so the recording goes on
   Keys = {};
   Keys.Down[KEY_LEFT] = 1;
-  const RandomPosition before = Randomness;
+  const RandomState before = Randomness;
   int action = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(ReplayBeforeUpdate(action, false));

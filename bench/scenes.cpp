@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/frame_counter.h"
+#include "core/random.h"
 #include "platform/pages.h"
 #include "program/display.h"
 #include "program/main_loop.h"
@@ -70,7 +71,7 @@ void SetupScene(int scene, int pageWidth, int pageHeight) {
   SetupBuildings();
   SetupBackground();
   for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
-  srand(8);
+  SeedRandom(8);
   Round = 10;  // cities from 8 on may have all 256 plots
   NumMissiles = 5;
   City.Setup(Round);

@@ -63,13 +63,19 @@ std::vector<unsigned char> EncodeReplay(const ReplayData& r) {
   Put(out, versionBytes, 1);
   out.insert(out.end(), r.GameVersion.begin(), r.GameVersion.begin() + static_cast<long>(versionBytes));
   Put(out, static_cast<uint64_t>(r.Date), 8);
-  Put(out, r.Start.Seed, 4);
-  Put(out, r.Start.Draws, 8);
+  for (uint32_t word : r.Start.Words) Put(out, word, 4);
+  Put(out, static_cast<uint64_t>(r.Start.Front), 1);
   Put(out, r.Timer, 4);
   Put(out, r.Assists ? 1 : 0, 1);
   Put(out, static_cast<uint16_t>(r.CityReached), 2);
   Put(out, r.Checksums.size(), 2);
   for (uint32_t c : r.Checksums) Put(out, c, 4);
+  Put(out, r.Marks.size(), 4);
+  for (const ReplayMark& m : r.Marks) {
+    Put(out, m.Update, 4);
+    Put(out, m.Kind, 1);
+    Put(out, m.Check, 4);
+  }
   Put(out, r.Timeline.size(), 4);
   for (size_t i = 0; i < r.Timeline.size();) {
     size_t run = 1;
@@ -84,32 +90,49 @@ std::vector<unsigned char> EncodeReplay(const ReplayData& r) {
 
 bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& r, std::string* why) {
   r = ReplayData{};
+  auto known = [](uint64_t v) { return v == ReplayFormatVersion || v == ReplayFirstFormatVersion; };
   if (size > MaxReplayBytes) return Fail(why, "it is too large to be a replay");
   if (size < 4 || std::memcmp(data, Magic, 4) != 0) return Fail(why, "it is not a replay of this game");
   if (size < 8 || Fnv(data, size - 4) != (data[size - 4] | data[size - 3] << 8 | data[size - 2] << 16 |
                                           static_cast<uint32_t>(data[size - 1]) << 24)) {
     Reader version{data, size, 4};
     uint64_t v = 0;
-    if (version.Get(v, 2) && v != ReplayFormatVersion)
+    if (version.Get(v, 2) && !known(v))
       return Fail(why, "it is a replay of another format (version " + std::to_string(v) + ")");
     return Fail(why, "it is damaged or cut short");
   }
   Reader in{data, size - 4, 4};
   uint64_t v = 0, n = 0;
   if (!in.Get(v, 2)) return Fail(why, "it is cut short");
-  if (v != ReplayFormatVersion)
-    return Fail(why, "it is a replay of another format (version " + std::to_string(v) + ")");
+  if (!known(v)) return Fail(why, "it is a replay of another format (version " + std::to_string(v) + ")");
+  r.FormatVersion = static_cast<uint16_t>(v);
   if (!in.Get(n, 1) || in.Size - in.At < n) return Fail(why, "it is cut short");
   r.GameVersion.assign(reinterpret_cast<const char*>(data + in.At), n);
   in.At += n;
-  uint64_t date, seed, draws, timer, flags, city, count;
-  if (!in.Get(date, 8) || !in.Get(seed, 4) || !in.Get(draws, 8) || !in.Get(timer, 4) || !in.Get(flags, 1) ||
-      !in.Get(city, 2) || !in.Get(count, 2))
+  uint64_t date;
+  if (!in.Get(date, 8)) return Fail(why, "it is cut short");
+  if (v == ReplayFirstFormatVersion) {
+    uint64_t seed, draws;
+    if (!in.Get(seed, 4) || !in.Get(draws, 8)) return Fail(why, "it is cut short");
+    r.Start = RandomFromSeed(static_cast<unsigned int>(seed));
+    SkipRandom(r.Start, draws);  // a jump, as quick for any number
+  } else {
+    for (uint32_t& word : r.Start.Words) {
+      uint64_t w;
+      if (!in.Get(w, 4)) return Fail(why, "it is cut short");
+      word = static_cast<uint32_t>(w);
+    }
+    uint64_t front;
+    if (!in.Get(front, 1)) return Fail(why, "it is cut short");
+    if (front >= RandomWords) return Fail(why, "its random sequence does not add up");
+    r.Start.Front = static_cast<int>(front);
+  }
+  uint64_t timer, flags, city, count;
+  if (!in.Get(timer, 4) || !in.Get(flags, 1) || !in.Get(city, 2) || !in.Get(count, 2))
     return Fail(why, "it is cut short");
   if (flags > 1) return Fail(why, "it holds settings this game does not know");
   if (in.Size - in.At < count * 4) return Fail(why, "it is cut short");
   r.Date = static_cast<int64_t>(date);
-  r.Start = {static_cast<unsigned int>(seed), draws};
   r.Timer = static_cast<uint32_t>(timer);
   r.Assists = flags != 0;
   r.CityReached = static_cast<int>(city);
@@ -117,6 +140,20 @@ bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& r, std::st
     uint64_t c = 0;
     in.Get(c, 4);  // there is room: checked above
     r.Checksums.push_back(static_cast<uint32_t>(c));
+  }
+  if (v != ReplayFirstFormatVersion) {
+    uint64_t marks;
+    if (!in.Get(marks, 4) || (in.Size - in.At) / 9 < marks) return Fail(why, "it is cut short");
+    r.Marks.reserve(marks);
+    for (uint64_t i = 0; i < marks; i++) {
+      uint64_t update = 0, kind = 0, check = 0;
+      in.Get(update, 4);  // there is room: checked above
+      in.Get(kind, 1);
+      in.Get(check, 4);
+      if (kind > 1) return Fail(why, "it holds marks this game does not know");
+      if (!r.Marks.empty() && update < r.Marks.back().Update) return Fail(why, "its marks do not add up");
+      r.Marks.push_back({static_cast<uint32_t>(update), static_cast<uint8_t>(kind), static_cast<uint32_t>(check)});
+    }
   }
   uint64_t updates;
   if (!in.Get(updates, 4)) return Fail(why, "it is cut short");
@@ -132,5 +169,6 @@ bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& r, std::st
     r.Timeline.insert(r.Timeline.end(), run, static_cast<uint8_t>(keys));
   }
   if (in.At != in.Size) return Fail(why, "it has bytes after its timeline");
+  if (!r.Marks.empty() && r.Marks.back().Update > updates) return Fail(why, "its marks do not add up");
   return true;
 }

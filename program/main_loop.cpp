@@ -33,12 +33,13 @@ void ResetKeySamples() { Loop = LoopAtStart; }
 void UpdateStep() {
   PushPointer = ContentPointer + 1;
   const bool wasInGame = GameInProgress();
-  const RandomPosition before = Randomness;
+  const RandomState before = Randomness;
   const unsigned int timer = GlobalTimer;
   int action = ContentStay;
+  const bool verdict = ReplayVerdictShown();  // an Escape there ends the verdict, and no more
   if (!ReplayBeforeUpdate(action, Pause.Paused)) action = ActiveContent()->Update();
   bool escDown = KeyDown(KEY_ESC);
-  if (escDown && !Loop.EscWasDown) {
+  if (escDown && !Loop.EscWasDown && !verdict) {
     UnwindContentStack();
     action = ContentPop;
   }
@@ -55,7 +56,7 @@ void DrawStep() {
     LockScreen();
     ClearScreen();
   }
-  ActiveContent()->Draw();
+  if (!ReplayVerdictShown()) ActiveContent()->Draw();
   DrawPause();
   DrawReplayMarks();
   ReleaseScreen();

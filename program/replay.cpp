@@ -56,12 +56,8 @@ bool PlayFromTitle(const ReplayData& replay, int& action, bool demo) {
 // the replay the hall's page chose, R's last game, or, once a minute has
 // passed with no key and the hall's page has shown in it, the best game as
 // a demo: the title's cycle, the table, then the demo, as arcades do.
-bool TitleBeforeUpdate(int& action, bool rPressed, bool keys) {
+bool TitleBeforeUpdate(int& action, bool rPressed) {
   ReplayState& r = Replays;
-  if (r.HoldTitle) {
-    r.HoldTitle = keys;
-    return keys;  // no Update: the key that ended a demo starts nothing here
-  }
   if (Hall.Pending && !r.Recording) {
     PushContent(new CNameEntryScreen());
     action = ContentPush;
@@ -88,10 +84,55 @@ bool TitleBeforeUpdate(int& action, bool rPressed, bool keys) {
   return false;
 }
 
+// The city in which the recording's marks and the game played part: the
+// cities begun before the mark that differs, and that one if it begins one.
+int CityOfMark(const std::vector<ReplayMark>& want, size_t at, uint8_t kind) {
+  int city = 0;
+  for (size_t i = 0; i < at && i < want.size(); i++) city += want[i].Kind == MarkCityStart;
+  if ((at < want.size() ? want[at].Kind : kind) == MarkCityStart) city++;
+  return city > 0 ? city : 1;
+}
+
+void Depart(int city) {
+  if (Replays.DepartedCity == 0) Replays.DepartedCity = city;
+}
+
+// The marks made since the last look, after `updates` updates of the
+// timeline: taken down while recording, held to the recording's while
+// playing. A replay of the first format has no marks; its cities are
+// checked as each one ends instead.
+void TakeMarks(uint32_t updates) {
+  ReplayState& r = Replays;
+  const std::vector<ReplayMark>& want = r.Played.Marks;
+  const bool checking = r.Playing && r.Played.FormatVersion != ReplayFirstFormatVersion;
+  while (r.MarksTaken < GameMarks.size()) {
+    const GameMark& m = GameMarks[r.MarksTaken++];
+    if (r.Recording) r.Recorded.Marks.push_back({updates, m.Kind, m.Check});
+    if (checking && r.DepartedCity == 0) {
+      const bool same = r.NextMark < want.size() && want[r.NextMark].Update == updates &&
+                        want[r.NextMark].Kind == m.Kind && want[r.NextMark].Check == m.Check;
+      if (same) r.NextMark++;
+      else Depart(CityOfMark(want, r.NextMark, m.Kind));
+    }
+    if (r.Playing && !checking && m.Kind == MarkCityStart) {
+      // A city begun: the one before it is over, and its checksum final.
+      const size_t ended = CityChecksums.size() - 1;
+      for (size_t c = 0; c < ended; c++)
+        if (c >= r.Played.Checksums.size() || r.Played.Checksums[c] != CityChecksums[c]) {
+          Depart(static_cast<int>(c) + 1);
+          break;
+        }
+    }
+  }
+  // A mark the recording had made by now that playing has not.
+  if (checking && r.NextMark < want.size() && want[r.NextMark].Update < updates)
+    Depart(CityOfMark(want, r.NextMark, want[r.NextMark].Kind));
+}
+
 void EndPlayback() {
   ReplayState& r = Replays;
   const bool viewerLeft = r.ViewerLeft;
-  if (GameInProgress()) {  // a game that ended by a quit, or the viewer's Escape
+  if (GameInProgress()) {  // a game that ended by a quit, or the viewer's Escape, or departed
     PushPointer = ContentPointer + 1;
     UnwindContentStack();
     ApplyContentAction(ContentPop);
@@ -100,28 +141,42 @@ void EndPlayback() {
   r.Demo = false;
   r.IdleFrames = 0;
   GameKind.Replayed = false;
-  // Where it departs: the first city whose checksum differs, or the first
-  // that one of them did not reach.
-  const std::vector<uint32_t>& want = r.Played.Checksums;
-  size_t city = 0;
-  while (city < want.size() && city < CityChecksums.size() && want[city] == CityChecksums[city]) city++;
-  const bool whole = !viewerLeft && city == want.size() && city == CityChecksums.size();
-  // Left by the viewer: the city under way is not over, so only the ones
-  // before it can be judged.
-  const bool sofar = viewerLeft && city + 1 >= std::min(want.size(), CityChecksums.size());
   r.Verdict.clear();
-  if (!whole && !sofar) {
-    r.Verdict = "This replay was recorded by another version of Quarvex; it departs in city " +
-                std::to_string(city + 1) + ".";
-    fprintf(stderr, "quarvex: %s\n", r.Verdict.c_str());
-    r.VerdictLeft = VerdictFrames;
+  if (r.DepartedCity > 0) {
+    SayReplayDeparts(r.DepartedCity);
+  } else {
+    // Where it departs: the first city whose checksum differs, or the first
+    // that one of them did not reach.
+    const std::vector<uint32_t>& want = r.Played.Checksums;
+    size_t city = 0;
+    while (city < want.size() && city < CityChecksums.size() && want[city] == CityChecksums[city]) city++;
+    const bool whole = !viewerLeft && city == want.size() && city == CityChecksums.size();
+    // Left by the viewer: the city under way is not over, so only the ones
+    // before it can be judged.
+    const bool sofar = viewerLeft && city + 1 >= std::min(want.size(), CityChecksums.size());
+    if (!whole && !sofar) SayReplayDeparts(static_cast<int>(city) + 1);
   }
   // The live game's sequence goes on where it was, as if nothing had been played.
-  MoveRandomTo(r.LiveRandom);
+  Randomness = r.LiveRandom;
   Teaching.Assists = r.LiveAssists;
 }
 
 }  // namespace
+
+void SayReplayDeparts(int city) {
+  ReplayState& r = Replays;
+  const std::string where = "departs in city " + std::to_string(city);
+  if (r.Played.GameVersion != QUARVEX_VERSION) {
+    r.Verdict = "This replay was recorded by another version of Quarvex, and " + where + ".";
+    r.VerdictBreak = r.Verdict.find(" of Quarvex") + 1;
+  } else {  // the same game made it: something in it, or in the game, has changed
+    r.Verdict = "This replay " + where + ": it is damaged, or was recorded by a changed game.";
+    r.VerdictBreak = r.Verdict.find(" it is damaged") + 1;
+  }
+  fprintf(stderr, "quarvex: %s\n", r.Verdict.c_str());
+  r.VerdictLeft = VerdictFrames;
+}
+
 
 void ResetReplays(const char* folder) {
   Replays = ReplayState{};
@@ -141,11 +196,14 @@ void StartPlayback(const ReplayData& replay) {
   r.Next = 0;
   r.Playing = true;
   r.ViewerLeft = false;
+  r.MarksTaken = 0;
+  r.NextMark = 0;
+  r.DepartedCity = 0;
   r.LiveRandom = Randomness;
   r.LiveAssists = Teaching.Assists;
   GameKind.Replayed = true;
   // As the title's Space began it: the same sequence, frame count and assists.
-  MoveRandomTo(replay.Start);
+  Randomness = replay.Start;
   GlobalTimer = replay.Timer;
   Teaching.Assists = replay.Assists;
   HaltSound();
@@ -171,7 +229,26 @@ bool ReplayBeforeUpdate(int& action, bool paused) {
     return true;
   }
   if (paused) return true;  // no update, nothing recorded or played
-  if (r.VerdictLeft > 0) r.VerdictLeft--;
+  if (!r.Playing && r.VerdictLeft > 0) {  // the verdict's own screen: a key ends it early
+    const bool keys = AnyKeyDown();
+    r.VerdictLeft = keys ? 0 : r.VerdictLeft - 1;
+    r.HoldTitle = r.HoldTitle || keys;
+    return true;
+  }
+  if (!r.Playing && r.HoldTitle) {
+    r.IdleFrames = 0;
+    r.HoldTitle = AnyKeyDown();
+    if (r.HoldTitle) {  // no Update: the key that ended a demo or a verdict starts nothing
+      Hall.PageShown = false;
+      return true;
+    }
+  }
+  if (r.Playing) TakeMarks(static_cast<uint32_t>(r.Next));  // made between updates, as a game is pushed
+  if (r.Recording) TakeMarks(static_cast<uint32_t>(r.Recorded.Timeline.size()));
+  if (r.Playing && r.DepartedCity > 0) {  // not one update more of a game that went another way
+    action = ContentStay;
+    return true;
+  }
   if (r.Playing) {
     const uint8_t keys = r.Next < r.Played.Timeline.size() ? r.Played.Timeline[r.Next] : 0;
     r.Next++;
@@ -193,13 +270,14 @@ bool ReplayBeforeUpdate(int& action, bool paused) {
   r.IdleFrames = keys ? 0 : r.IdleFrames + 1;
   if (keys) Hall.PageShown = false;
   if (ContentPointer != 0) return false;
-  return TitleBeforeUpdate(action, rPressed, keys);
+  return TitleBeforeUpdate(action, rPressed);
 }
 
-bool ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned int timerBefore) {
+bool ReplayAfterUpdate(bool wasInGame, const RandomState& before, unsigned int timerBefore) {
   ReplayState& r = Replays;
   if (r.Playing) {
-    if (!GameInProgress() || r.Next >= r.Played.Timeline.size() || r.ViewerLeft) {
+    TakeMarks(static_cast<uint32_t>(r.Next));
+    if (!GameInProgress() || r.Next >= r.Played.Timeline.size() || r.ViewerLeft || r.DepartedCity > 0) {
       EndPlayback();
       return true;
     }
@@ -209,13 +287,17 @@ bool ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned in
     r.Recording = true;
     r.ResumePending = false;
     r.Recorded = ReplayData{};
+    r.Recorded.FormatVersion = ReplayFormatVersion;
     r.Recorded.GameVersion = QUARVEX_VERSION;
     r.Recorded.Date = static_cast<int64_t>(time(nullptr));
     r.Recorded.Start = before;
     r.Recorded.Timer = timerBefore;
     r.Recorded.Assists = Teaching.Assists;
+    r.MarksTaken = 0;
+    TakeMarks(0);  // the first city, begun by the Space that started the game
     return false;
   }
+  if (r.Recording) TakeMarks(static_cast<uint32_t>(r.Recorded.Timeline.size()));
   if (r.Recording && !GameInProgress()) FinishRecording();
   return false;
 }
@@ -234,6 +316,8 @@ void FinishRecording() {
   OfferToHall(Round, Score.GreatShots, Score.MissilesSpent, r.Recorded.Date, name);
 }
 
+bool ReplayVerdictShown() { return !Replays.Playing && Replays.VerdictLeft > 0; }
+
 void DrawReplayMarks() {
   const ReplayState& r = Replays;
   if (!r.Playing && r.VerdictLeft <= 0) return;
@@ -247,15 +331,14 @@ void DrawReplayMarks() {
     WriteText(TextRight, r.Demo ? "Demo" : "Replay");
     alPopMatrix();
   } else {
-    // The verdict in two lines, small enough to fit: "This replay was
-    // recorded by another version" and "of Quarvex; it departs in city N."
+    // The verdict in two lines, small enough to fit, on a screen of its own.
     SetColour(ColourRed);
     alPushMatrix();
-    alTranslatef(0, -14, 30);
-    const size_t split = r.Verdict.find(" of Quarvex");
+    alTranslatef(0, 0.75f, 30);
+    const size_t split = std::min(r.VerdictBreak, r.Verdict.size());
     WriteText(TextCentre, "%s", r.Verdict.substr(0, split).c_str());
     alTranslatef(0, -1.5f, 0);
-    WriteText(TextCentre, "%s", split == std::string::npos ? "" : r.Verdict.substr(split + 1).c_str());
+    WriteText(TextCentre, "%s", r.Verdict.substr(split).c_str());
     alPopMatrix();
   }
   alPopMatrix();

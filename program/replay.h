@@ -20,11 +20,15 @@ struct ReplayState {
   bool Playing;
   ReplayData Played;
   size_t Next;             // the next update of Played's timeline
-  RandomPosition LiveRandom;  // the live game's sequence, put back after playing
+  size_t MarksTaken;       // of GameMarks, those already recorded or checked
+  size_t NextMark;         // the next of Played's marks that playing must make
+  int DepartedCity;        // where a mark showed the game going another way; 0 while it has not
+  RandomState LiveRandom;  // the live game's sequence, put back after playing
   bool LiveAssists;
   bool RWasDown, EscWasDown;  // the viewer's keys at the previous iteration
   bool ViewerLeft;            // Escape during playing: what was played so far is all there is
-  std::string Verdict;     // what the last playing found, shown on the title a while
+  std::string Verdict;     // what the last playing found, shown a while on a screen of its own
+  size_t VerdictBreak;     // where its second line begins
   int VerdictLeft;
   bool Demo;               // the one playing is the title's demo: any key ends it
   bool HoldTitle;          // a key ended a demo: the title waits until every key is up
@@ -45,11 +49,19 @@ constexpr int DemoAfterFrames = 3000;  // a minute on the title with no key
 // down is no press on the title.
 // While paused it only watches the viewer's keys and returns true: no update.
 bool ReplayBeforeUpdate(int& action, bool paused);
-bool ReplayAfterUpdate(bool wasInGame, const RandomPosition& before, unsigned int timerBefore);
+// A departure is found as it happens: each city's layout as it begins and
+// each flight's end are checked against the recording's marks, and playing
+// stops at the first that differs or that does not come when it came.
+bool ReplayAfterUpdate(bool wasInGame, const RandomState& before, unsigned int timerBefore);
 void ReplayNoteResume();   // a pause ended: the next update recorded says so
 bool ReplayPlaying();
 int ReplayUpdatesPerFrame();  // 4 while playing with F held, else 1
-void DrawReplayMarks();       // "Replay" ("Demo") while playing; the verdict on the title after
+void DrawReplayMarks();       // "Replay" ("Demo") while playing; the verdict after
+bool ReplayVerdictShown();    // the verdict has the screen to itself: nothing else is drawn
+// The verdict on a replay that departs in the city: that it was recorded by
+// another version, when Played was, else that it is damaged or the game
+// changed; on stderr, and on its own screen for a while.
+void SayReplayDeparts(int city);
 // The game ends however it ends (quit, close button, signal): the game under
 // way is saved as it stands.
 void FinishRecording();

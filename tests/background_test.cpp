@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/random.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "tests/test_support.h"
@@ -108,7 +109,7 @@ TEST_F(Background, MountainsTravelWithTheCamera) {
 }
 
 TEST_F(Background, RandomiseAndShutdown) {
-  srand(8);
+  SeedRandom(8);
   RandomiseBackground();
   EXPECT_GE(BackgroundRotation, 0.0f);
   EXPECT_LE(BackgroundRotation, 360.0f);

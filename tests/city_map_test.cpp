@@ -1,6 +1,6 @@
 // The generated city: its shape for a seed, the order of its random draws
 // (checked against a plain re-statement of the rules that only consumes
-// rand()), start positions per band, hit testing on a hand-built city, and
+// randr and randf), start positions per band, hit testing on a hand-built city, and
 // the guard that ends a target search which cannot succeed.
 #include <gtest/gtest.h>
 
@@ -117,7 +117,7 @@ TEST_F(City, BeforeSetupNothingIsDrawnOrHit) {
 
 TEST_F(City, FirstCityHasSixtyFourPlotsOfDepthFour) {
   for (unsigned seed : {1u, 2u, 99u, 12345u}) {
-    srand(seed);
+    SeedRandom(seed);
     Map.Setup(1);
     std::vector<Plot> plots = Plots(Map);
     ASSERT_EQ(plots.size(), 64u) << seed;
@@ -135,12 +135,12 @@ TEST_F(City, FirstCityHasSixtyFourPlotsOfDepthFour) {
 TEST_F(City, DrawsFollowTheRulesInOrder) {
   for (int n : {1, 3, 4, 5, 9, 15, 25, 35, 48}) {
     for (unsigned seed : {7u, 2026u, 31337u}) {
-      srand(seed);
+      SeedRandom(seed);
       Expected e = Predict(n);
-      int after = rand();
-      srand(seed);
+      const RandomState after = Randomness;
+      SeedRandom(seed);
       Map.Setup(n);
-      EXPECT_EQ(rand(), after) << "the city consumed exactly the predicted draws, n=" << n;
+      EXPECT_TRUE(SameRandom(Randomness, after)) << "the city consumed exactly the predicted draws, n=" << n;
       std::vector<Plot> plots = Plots(Map);
       ASSERT_EQ(plots.size(), e.buildings.size()) << n;
       for (size_t i = 0; i < plots.size(); i++) {
@@ -160,11 +160,11 @@ TEST_F(City, DrawsFollowTheRulesInOrder) {
 }
 
 TEST_F(City, SameSeedSameCity) {
-  srand(4242);
+  SeedRandom(4242);
   Map.Setup(20);
   std::vector<Plot> first = Plots(Map);
   float x = Map.TargetX, z = Map.TargetZ, a = Map.StartAngle, d = Map.StartDistance;
-  srand(4242);
+  SeedRandom(4242);
   Map.Setup(20);
   std::vector<Plot> second = Plots(Map);
   ASSERT_EQ(first.size(), second.size());
@@ -180,7 +180,7 @@ TEST_F(City, StartPositionBandsAndTheForbiddenQuadrant) {
     int first, last;
     float lowAngle, highAngle;
   } bands[] = {{1, 4, 90, 179}, {5, 14, 0, 179}, {15, 24, 0, 359}, {25, 34, 180, 359}, {35, 60, 270, 359}};
-  srand(5);
+  SeedRandom(5);
   for (const auto& band : bands)
     for (int n = band.first; n <= band.last; n++)
       for (int i = 0; i < 20; i++) {
@@ -198,7 +198,7 @@ TEST_F(City, StartPositionBandsAndTheForbiddenQuadrant) {
 }
 
 TEST_F(City, DistanceFromTargetIgnoresHeight) {
-  srand(3);
+  SeedRandom(3);
   Map.Setup(2);
   float low[3] = {Map.TargetX + 3, 0, Map.TargetZ + 4}, high[3] = {Map.TargetX + 3, 500, Map.TargetZ + 4};
   EXPECT_EQ(Map.GetDistanceFromTarget(low), 5.0f);

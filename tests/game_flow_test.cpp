@@ -4,6 +4,7 @@
 // The shots are found by trying aims on copies of the state, not hard-coded.
 #include <gtest/gtest.h>
 
+#include "core/random.h"
 #include "platform/sound.h"
 #include "render/colour.h"
 #include "screens/attract_screen.h"
@@ -83,7 +84,7 @@ class GameFlow : public GameTest {
 };
 
 TEST_F(GameFlow, AWholeGame) {
-  srand(2024);
+  SeedRandom(2024);
   StartTitle();
   EXPECT_EQ(Sounds(SoundStart), 1);
 
@@ -160,7 +161,7 @@ TEST_F(GameFlow, AWholeGame) {
 }
 
 TEST_F(GameFlow, SpaceSkipsTheFlyOverAndDisarmsTheLauncher) {
-  srand(7);
+  SeedRandom(7);
   StartTitle();
   Press(KEY_SPACE);
   Frame();
@@ -182,7 +183,7 @@ TEST_F(GameFlow, SpaceSkipsTheFlyOverAndDisarmsTheLauncher) {
 }
 
 TEST_F(GameFlow, EscapeFromThePenaltyUnwindsToTheTitle) {
-  srand(2024);
+  SeedRandom(2024);
   StartTitle();
   Press(KEY_SPACE);
   Frame();

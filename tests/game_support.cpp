@@ -113,6 +113,7 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames, Steering s
   memcpy(velocity, PlayerVec, sizeof velocity);
   int missiles = NumMissiles, bonus = Bonus, pushPointer = PushPointer;
   const std::vector<uint32_t> checksums = CityChecksums;  // the trial flights log theirs
+  const std::vector<GameMark> marks = GameMarks;
   int sounds[NumSoundEvents];
   memcpy(sounds, SoundEventCount, sizeof sounds);
   CContentBase* scratch[2] = {ContentStack[3], ContentStack[4]};
@@ -159,6 +160,7 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames, Steering s
   NumMissiles = missiles;
   Bonus = bonus;
   CityChecksums = checksums;
+  GameMarks = marks;
   memcpy(SoundEventCount, sounds, sizeof sounds);
   PushPointer = pushPointer;
   ContentStack[3] = scratch[0];

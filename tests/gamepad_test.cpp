@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "core/random.h"
 #include "platform/gamepad.h"
 #include "platform/sound.h"
 #include "platform/x_server.h"
@@ -156,7 +157,7 @@ class Gamepad : public SoundedGameTest {
   // The keyboard as the library reports it, in its own array.
   void Keyboard(int k, bool down) { key[k] = down ? 1 : 0; }
   void IntoAiming() {
-    srand(5);
+    SeedRandom(5);
     StartTitle();
     Press(KEY_SPACE);
     Frame();
@@ -415,7 +416,7 @@ TEST_F(Gamepad, SouthChargesAndLaunches) {
     pad.Button(SDL_CONTROLLER_BUTTON_A, down);
     Frames(frames);
   };
-  srand(5);
+  SeedRandom(5);
   StartTitle();
   south(true, 1);
   ASSERT_NE(Active<CGameScreen>(), nullptr) << "South starts a game";

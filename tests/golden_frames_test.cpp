@@ -23,11 +23,13 @@
 
 #include "core/frame_counter.h"
 #include "core/keys.h"
+#include "core/random.h"
 #include "platform/pages.h"
 #include "platform/sound.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "program/pause.h"
+#include "program/replay.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
@@ -63,7 +65,7 @@ namespace {
 
 // A city as CGameScreen::Enter makes it: the scenery turned, then the map.
 void SeedCity(unsigned int seed, int round) {
-  srand(seed);
+  SeedRandom(seed);
   Round = round;
   RandomiseBackground();
   City.Setup(round);
@@ -335,6 +337,16 @@ void SoundOffOnTheTitle() {
   ResetPause();
 }
 
+// A replay that departed: its message alone on the screen, as this
+// version's and as another version's.
+void ReplayDeparts(const char* version, int city) {
+  Replays = ReplayState{};
+  Replays.Played.GameVersion = version;
+  SayReplayDeparts(city);
+  DrawReplayMarks();
+  Replays = ReplayState{};
+}
+
 struct Scene {
   const char* Name;
   int Width, Height;  // the page: the mode's size
@@ -380,6 +392,8 @@ const Scene Scenes[] = {
     {"hall-of-fame", 640, 480, 400, HallPage},
     {"hall-of-fame-name", 640, 480, 400, NameEntry},
     {"options", 640, 480, 400, OptionsScreen},
+    {"replay-departs", 640, 480, 400, [] { ReplayDeparts(QUARVEX_VERSION, 1); }},
+    {"replay-departs-another-version", 640, 480, 400, [] { ReplayDeparts("0.9.0", 12); }},
     // Beyond 640 x 480 and 1024 x 768: the desktop full screen at 1920 x 1080 (the
     // picture 1440 x 1080 between black bars, lines 2 pixels wide) and a
     // window of 1280 x 960.

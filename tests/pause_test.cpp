@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/frame_counter.h"
+#include "core/random.h"
 #include "platform/sound.h"
 #include "platform/x_server.h"
 #include "program/display.h"
@@ -65,7 +66,7 @@ class ComfortsTest : public SoundedGameTest {
   }
   // From the title into a flight with a good charge behind it.
   void IntoAFlight() {
-    srand(5);
+    SeedRandom(5);
     StartTitle();
     Tap(KEY_SPACE);
     Iterate(100);

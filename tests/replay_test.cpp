@@ -16,6 +16,7 @@
 #include "core/random.h"
 #include "program/replay.h"
 #include "core/replay_file.h"
+#include "render/colour.h"
 #include "screens/attract_screen.h"
 #include "screens/game_log.h"
 #include "screens/game_screen.h"
@@ -32,11 +33,14 @@ ReplayData Sample() {
   ReplayData r;
   r.GameVersion = "1.0.0";
   r.Date = 1797000000;
-  r.Start = {123456789u, 4321};
+  r.FormatVersion = ReplayFormatVersion;
+  r.Start = RandomFromSeed(123456789u);
+  SkipRandom(r.Start, 4321);
   r.Timer = 987;
   r.Assists = true;
   r.CityReached = 3;
   r.Checksums = {1, 0xDEADBEEF, 42};
+  r.Marks = {{0, MarkCityStart, 7}, {120, MarkFlightEnd, 0xFFFFFFFF}, {120, MarkCityStart, 9}, {299, MarkFlightEnd, 1}};
   for (int i = 0; i < 300; i++) r.Timeline.push_back(static_cast<uint8_t>(i < 100 ? 0 : i < 130 ? 16 : i % 7 == 0 ? 1 | 64 : 8));
   return r;
 }
@@ -44,20 +48,27 @@ ReplayData Sample() {
 void ExpectSame(const ReplayData& a, const ReplayData& b, const char* what) {
   EXPECT_EQ(a.GameVersion, b.GameVersion) << what;
   EXPECT_EQ(a.Date, b.Date) << what;
-  EXPECT_EQ(a.Start.Seed, b.Start.Seed) << what;
-  EXPECT_EQ(a.Start.Draws, b.Start.Draws) << what;
+  EXPECT_EQ(a.FormatVersion, b.FormatVersion) << what;
+  EXPECT_TRUE(SameRandom(a.Start, b.Start)) << what;
   EXPECT_EQ(a.Timer, b.Timer) << what;
   EXPECT_EQ(a.Assists, b.Assists) << what;
   EXPECT_EQ(a.CityReached, b.CityReached) << what;
   EXPECT_EQ(a.Checksums, b.Checksums) << what;
+  ASSERT_EQ(a.Marks.size(), b.Marks.size()) << what;
+  for (size_t i = 0; i < a.Marks.size(); i++) {
+    EXPECT_EQ(a.Marks[i].Update, b.Marks[i].Update) << what << ", mark " << i;
+    EXPECT_EQ(a.Marks[i].Kind, b.Marks[i].Kind) << what << ", mark " << i;
+    EXPECT_EQ(a.Marks[i].Check, b.Marks[i].Check) << what << ", mark " << i;
+  }
   EXPECT_EQ(a.Timeline, b.Timeline) << what;
 }
 
 TEST(ReplayFormat, RoundTrip) {
   ReplayData empty;
+  empty.FormatVersion = ReplayFormatVersion;
   empty.GameVersion = "";
   empty.Date = 0;
-  empty.Start = {0, 0};
+  empty.Start = RandomFromSeed(0);
   empty.Timer = 0;
   empty.Assists = false;
   empty.CityReached = 0;
@@ -65,6 +76,7 @@ TEST(ReplayFormat, RoundTrip) {
   longRun.Timeline.assign(200000, 16);  // a held key for an hour: one run
   ReplayData allKeys = Sample();
   allKeys.Timeline.clear();
+  allKeys.Marks.resize(1);
   for (int k = 0; k < 128; k++) allKeys.Timeline.push_back(static_cast<uint8_t>(k));
   const struct {
     const char* what;
@@ -77,7 +89,11 @@ TEST(ReplayFormat, RoundTrip) {
     ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), back, &why)) << c.what << ": " << why;
     ExpectSame(back, c.replay, c.what);
   }
-  EXPECT_LT(EncodeReplay(longRun).size(), 80u) << "runs are coded by length";
+  ReplayData noTimeline = Sample();
+  noTimeline.Timeline.clear();
+  noTimeline.Marks.clear();
+  longRun.Marks.clear();
+  EXPECT_LT(EncodeReplay(longRun).size(), EncodeReplay(noTimeline).size() + 8) << "runs are coded by length";
 }
 
 // Whatever the bytes, a refusal with a reason and never a crash.
@@ -127,8 +143,10 @@ TEST(ReplayFormat, InsidesThatDoNotAddUpAreRefused) {
   std::vector<unsigned char> head = EncodeReplay(Sample());
   head.resize(head.size() - 4);
   // The header up to the timeline's count: magic, version, "1.0.0", date,
-  // seed, draws, timer, flags, city, three checksums.
-  const size_t timelineAt = 4 + 2 + 1 + 5 + 8 + 4 + 8 + 4 + 1 + 2 + 2 + 12;
+  // the random state, timer, flags, city, three checksums, four marks.
+  const size_t flagsAt = 4 + 2 + 1 + 5 + 8 + 31 * 4 + 1 + 4;
+  const size_t marksAt = flagsAt + 1 + 2 + 2 + 12;
+  const size_t timelineAt = marksAt + 4 + 4 * 9;
   std::vector<unsigned char> base(head.begin(), head.begin() + timelineAt);
   auto timeline = [&](std::vector<unsigned char> t) {
     std::vector<unsigned char> b = base;
@@ -136,8 +154,21 @@ TEST(ReplayFormat, InsidesThatDoNotAddUpAreRefused) {
     return sealed(b);
   };
   std::vector<unsigned char> badFlags = base;
-  badFlags[4 + 2 + 1 + 5 + 8 + 4 + 8 + 4] = 2;
+  badFlags[flagsAt] = 2;
   badFlags.insert(badFlags.end(), {0, 0, 0, 0});
+  std::vector<unsigned char> badFront = base;
+  badFront[flagsAt - 5] = 31;
+  badFront.insert(badFront.end(), {0, 0, 0, 0});
+  std::vector<unsigned char> badKind = base;
+  badKind[marksAt + 4 + 4] = 2;  // the first mark's kind
+  badKind.insert(badKind.end(), {0, 0, 0, 0});
+  std::vector<unsigned char> backwards = base;
+  backwards[marksAt + 4] = 200;  // the first mark after the second (at 120)
+  backwards.insert(backwards.end(), {0, 0, 0, 0});
+  std::vector<unsigned char> manyMarks = base;
+  manyMarks[marksAt + 3] = 0x10;  // far more marks than there are bytes
+  std::vector<unsigned char> lateMark = base;  // a mark after the last update
+  lateMark.insert(lateMark.end(), {1, 0, 0, 0, 16, 1});
   const struct {
     const char* what;
     std::vector<unsigned char> bytes;
@@ -150,6 +181,11 @@ TEST(ReplayFormat, InsidesThatDoNotAddUpAreRefused) {
       {"a game longer than any", timeline({0xFF, 0xFF, 0xFF, 0x7F}), "longer than any game"},
       {"a run length past 32 bits", timeline({1, 0, 0, 0, 16, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), "cut short"},
       {"settings it does not know", sealed(badFlags), "settings this game does not know"},
+      {"a random sequence past its words", sealed(badFront), "random sequence does not add up"},
+      {"a mark it does not know", sealed(badKind), "marks this game does not know"},
+      {"marks out of order", sealed(backwards), "marks do not add up"},
+      {"more marks than bytes", sealed(manyMarks), "cut short"},
+      {"a mark after the last update", sealed(lateMark), "marks do not add up"},
   };
   for (const auto& c : cases) {
     ReplayData r;
@@ -193,10 +229,12 @@ class Replay : public GameTest {
   }
   // A game of a few shots, a pause among them, ended by Escape in city 2
   // or, failing a hit, by game over in city 1.
+  RandomState SeededTitle;  // the sequence when the game began
   void PlayAGame() {
     SeedRandom(20261216);
     StartTitle();
     Frames(3);
+    SeededTitle = Randomness;
     Press(KEY_SPACE);
     Watch(1);
     Release(KEY_SPACE);
@@ -272,13 +310,21 @@ TEST_F(Replay, AGameRecordedAndPlayedBackFrameForFrame) {
   ASSERT_TRUE(LoadLastReplay(saved, &why)) << why;
   EXPECT_EQ(saved.CityReached, 2);
   EXPECT_EQ(saved.Checksums, checksums);
-  EXPECT_EQ(saved.Start.Seed, 20261216u);
+  EXPECT_EQ(saved.FormatVersion, ReplayFormatVersion);
+  EXPECT_TRUE(SameRandom(saved.Start, SeededTitle)) << "the sequence as the title's Space found it";
+  // Two cities begun, a hit, and a shot into the ground, in the order played.
+  ASSERT_EQ(saved.Marks.size(), 4u);
+  const uint8_t kinds[] = {MarkCityStart, MarkFlightEnd, MarkCityStart, MarkFlightEnd};
+  for (size_t i = 0; i < 4; i++) EXPECT_EQ(saved.Marks[i].Kind, kinds[i]) << "mark " << i;
+  EXPECT_EQ(saved.Marks[0].Update, 0u) << "city 1 begins with the game";
+  EXPECT_EQ(saved.Marks[1].Update, saved.Marks[2].Update) << "city 2 begins as the hit ends the flight";
+  EXPECT_LE(saved.Marks[3].Update, saved.Timeline.size());
   const size_t bytes = EncodeReplay(saved).size();
   const double minutes = saved.Timeline.size() / 3000.0;
   EXPECT_LT(bytes, 1024 * (minutes < 1 ? 1 : minutes)) << bytes << " bytes for " << saved.Timeline.size()
                                                        << " updates";
   const int highRound = HighRound;
-  const RandomPosition live = Randomness;
+  const RandomState live = Randomness;
 
   std::vector<uint64_t> played = PlayBack();
   EXPECT_FALSE(ReplayPlaying());
@@ -290,38 +336,118 @@ TEST_F(Replay, AGameRecordedAndPlayedBackFrameForFrame) {
   for (size_t i = 0; i < played.size(); i++) differ += Pictures[i] != 0 && played[i] != Pictures[i];
   EXPECT_EQ(differ, 0u) << "frames of the replay unlike the game's";
   EXPECT_EQ(HighRound, highRound) << "a replay reaches no record";
-  EXPECT_EQ(Randomness.Seed, live.Seed);
-  EXPECT_EQ(Randomness.Draws, live.Draws) << "the live sequence goes on where it was";
+  EXPECT_TRUE(SameRandom(Randomness, live)) << "the live sequence goes on where it was";
   EXPECT_EQ(FilesIn(GameFolder.File("replays")).size(), 1u) << "the game's replay, and none of its playing";
 }
 
-// One key changed in city 2's part of the timeline: the game departs there,
-// and the replay says so.
-TEST_F(Replay, AChangedKeyIsReportedAtItsCity) {
+// Replays that do not play as recorded, each stopped at the moment it
+// departs, not at the end of a game that went another way: a key taken out
+// in city 2 stops at the update its flight ended in the recording; a
+// sequence moved on by 12 draws (as a sound server's client once moved the
+// C library's) makes another city 1, stopped as it begins. The message
+// says whether the replay came from another version, and names the city.
+TEST_F(Replay, ADepartureStopsWhereItHappens) {
   PlayAGame();
-  ReplayData saved;
-  ASSERT_TRUE(LoadLastReplay(saved, nullptr));
+  ReplayData recorded;
+  ASSERT_TRUE(LoadLastReplay(recorded, nullptr));
+  ASSERT_EQ(recorded.Marks.size(), 4u);
+  const uint32_t secondFlightEnd = recorded.Marks[3].Update;
   // City 2's shot, a tap of Space after the fly-over's skip: taken out, so
   // that no missile flies there.
-  size_t charge = 0;
-  int spacePresses = 0;
-  for (size_t i = 1; i < saved.Timeline.size(); i++)
-    if ((saved.Timeline[i] & 16) && !(saved.Timeline[i - 1] & 16) && ++spacePresses == 4) charge = i;
-  ASSERT_GT(charge, 0u) << "the fourth press of Space: city 2's tap";
-  for (size_t i = charge; i < saved.Timeline.size() && (saved.Timeline[i] & 16); i++) saved.Timeline[i] &= ~16;
-  Frames(3);  // on the title, where the game ended
-  PushPointer = ContentPointer + 1;
-  StartPlayback(saved);
-  ApplyContentAction(ContentPush);
-  for (int i = 0; i < 20000 && ReplayPlaying(); i++) Frame();
-  EXPECT_EQ(Replays.Verdict, "This replay was recorded by another version of Quarvex; it departs in city 2.");
+  auto withoutCity2sShot = [](ReplayData r) {
+    size_t charge = 0;
+    int spacePresses = 0;
+    for (size_t i = 1; i < r.Timeline.size(); i++)
+      if ((r.Timeline[i] & 16) && !(r.Timeline[i - 1] & 16) && ++spacePresses == 4) charge = i;
+    EXPECT_GT(charge, 0u) << "the fourth press of Space: city 2's tap";
+    for (size_t i = charge; i < r.Timeline.size() && (r.Timeline[i] & 16); i++) r.Timeline[i] &= ~16;
+    return r;
+  };
+  auto moved = [](ReplayData r) {
+    SkipRandom(r.Start, 12);
+    return r;
+  };
+  auto olderVersion = [](ReplayData r) {
+    r.GameVersion = "0.9.0";
+    return r;
+  };
+  const struct {
+    const char* what;
+    ReplayData replay;
+    size_t stopsAt;  // the updates played when it stopped
+    const char* verdict;
+  } cases[] = {
+      {"a key taken out", withoutCity2sShot(recorded), secondFlightEnd + 1,
+       "This replay departs in city 2: it is damaged, or was recorded by a changed game."},
+      {"a key taken out, by another version", olderVersion(withoutCity2sShot(recorded)), secondFlightEnd + 1,
+       "This replay was recorded by another version of Quarvex, and departs in city 2."},
+      {"the sequence moved", moved(recorded), 0,
+       "This replay departs in city 1: it is damaged, or was recorded by a changed game."},
+  };
+  for (const auto& c : cases) {
+    Frames(3);  // on the title, where the game ended
+    PushPointer = ContentPointer + 1;
+    StartPlayback(c.replay);
+    ApplyContentAction(ContentPush);
+    for (int i = 0; i < 20000 && ReplayPlaying(); i++) Frame();
+    EXPECT_EQ(Replays.Next, c.stopsAt) << c.what;
+    EXPECT_EQ(Replays.Verdict, c.verdict) << c.what;
+    EXPECT_NE(Active<CAttractScreen>(), nullptr) << c.what;
+    // The message has the screen to itself: red, and nothing else lit.
+    Frame();
+    int red = 0, other = 0;
+    for (int y = 0; y < Page->h; y++)
+      for (int x = 0; x < Page->w; x++) {
+        const int c8 = Page->line[y][x];
+        if (c8 == 0) continue;
+        ((c8 & 0xC0) == ColourRed ? red : other)++;
+      }
+    EXPECT_GT(red, 500) << c.what;
+    EXPECT_EQ(other, 0) << c.what << ": the title drawn under the message";
+    // A key ends it, and starts no game; the title comes back when it is let go.
+    Press(KEY_SPACE);
+    Frames(3);
+    EXPECT_FALSE(ReplayVerdictShown()) << c.what;
+    EXPECT_FALSE(GameInProgress()) << c.what << ": the key that ended the message started a game";
+    Release(KEY_SPACE);
+    Frames(3);
+    EXPECT_FALSE(GameInProgress()) << c.what;
+  }
+}
+
+// Left alone, the message gives way to the title by itself; an Escape
+// there ends it and does not quit.
+TEST_F(Replay, TheDeparturesMessageEndsByItself) {
+  PlayAGame();
+  ReplayData replay;
+  ASSERT_TRUE(LoadLastReplay(replay, nullptr));
+  SkipRandom(replay.Start, 1);
+  for (bool escape : {false, true}) {
+    Frames(3);
+    PushPointer = ContentPointer + 1;
+    StartPlayback(replay);
+    ApplyContentAction(ContentPush);
+    Frame();
+    ASSERT_TRUE(ReplayVerdictShown());
+    if (escape) {
+      Tap(KEY_ESC);
+      Frames(2);
+      EXPECT_GE(ContentPointer, 0) << "the Escape that ended the message quit the game";
+    } else {
+      Frames(VerdictFrames - 2);
+      EXPECT_TRUE(ReplayVerdictShown()) << "the message shows for " << VerdictFrames << " frames";
+      Frames(2);
+    }
+    EXPECT_FALSE(ReplayVerdictShown());
+    EXPECT_NE(Active<CAttractScreen>(), nullptr);
+  }
 }
 
 // The viewer pauses a replay and leaves it with Escape: back on the title,
 // nothing said of departing, the live sequence as it was.
 TEST_F(Replay, LeavingAPausedReplayIsNoDeparture) {
   PlayAGame();
-  const RandomPosition live = Randomness;
+  const RandomState live = Randomness;
   Frames(5);
   Tap(KEY_R);
   Frames(150);
@@ -333,7 +459,7 @@ TEST_F(Replay, LeavingAPausedReplayIsNoDeparture) {
   EXPECT_FALSE(ReplayPlaying());
   EXPECT_NE(Active<CAttractScreen>(), nullptr);
   EXPECT_TRUE(Replays.Verdict.empty()) << Replays.Verdict;
-  EXPECT_EQ(Randomness.Draws, live.Draws);
+  EXPECT_TRUE(SameRandom(Randomness, live));
   Frames(3);
   EXPECT_NE(Active<CAttractScreen>(), nullptr) << "the Escape that left the replay does not quit";
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "core/random.h"
 #include "platform/sound.h"
 #include "program/main_loop.h"
 #include "screens/attract_screen.h"
@@ -187,7 +188,7 @@ TEST_F(Steering, LaunchVelocityIsTheViewTimesPowerTimesEight) {
 // ---- sounds and the title's keys ----
 
 TEST_F(SoundedGameTest, EachGameEventPlaysItsOwnFile) {
-  srand(5);
+  SeedRandom(5);
   StartTitle();
   EXPECT_EQ(PlayedEvents(), std::vector<int>{SoundStart}) << "the title becomes active";
   Active<CAttractScreen>()->FrameCount = 869;

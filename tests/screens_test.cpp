@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/keys.h"
+#include "core/random.h"
 #include "platform/sound.h"
 #include "program/main_loop.h"
 #include "render/colour.h"
@@ -160,7 +161,7 @@ TEST(GameScreen, MissileAwards) {
 using CityStart = GameTest;
 
 TEST_F(CityStart, EnterStartsTheNextCityAndExitRaisesTheRecord) {
-  srand(11);
+  SeedRandom(11);
   CGameScreen game;
   EXPECT_EQ(Round, 0);
   for (int city = 1; city <= 13; city++) {
@@ -180,7 +181,7 @@ TEST_F(CityStart, EnterStartsTheNextCityAndExitRaisesTheRecord) {
 }
 
 TEST_F(CityStart, LaunchViewPlacesTheLauncherLookingAtTheTarget) {
-  srand(3);
+  SeedRandom(3);
   Round = 1;
   City.Setup(1);
   BuildLaunchView();

@@ -19,6 +19,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/random.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "render/matrix_stack.h"
@@ -267,7 +268,7 @@ class Soak : public GameTest {
 
 TEST_F(Soak, HoursOfPlayKeepEveryRule) {
   const int frames = QUARVEX_SOAK_FRAMES;
-  srand(20261215);
+  SeedRandom(20261215);
   Bot bot(7);
   StartTitle();
   const std::set<std::string> shapes = {"T", "TK", "TO", "TG", "TGI", "TGL", "TGF", "TGLP"};

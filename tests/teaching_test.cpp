@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "core/random.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
 #include "screens/attract_screen.h"
@@ -62,7 +63,7 @@ TEST(MissReadout, ShortLongLeftAndRightAroundATarget) {
 
 // A city 1 and its launcher, as the fly-over leaves them.
 void SeedCity1(unsigned int seed) {
-  srand(seed);
+  SeedRandom(seed);
   Round = 1;
   RandomiseBackground();
   City.Setup(1);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/frame_counter.h"
+#include "core/random.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "render/colour.h"
@@ -76,7 +77,7 @@ int Play(unsigned int seed, const Script& s, bool film) {
   ClearContentStack();
   for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
   ResetKeySamples();
-  srand(seed);
+  SeedRandom(seed);
   HighRound = 1;
   GlobalTimer = 0;
   ContentPointer = 0;

@@ -127,6 +127,29 @@ int CMap::Node::GetHit(const float* p, const float* q, float x1, float z1, float
   return IsTarget ? HitTarget : HitBuilding;
 }
 
+static void MixByte(uint32_t& hash, unsigned char byte) { hash = (hash ^ byte) * 16777619u; }
+
+void CMap::Node::Fingerprint(uint32_t& hash) const {
+  if (Children) {
+    MixByte(hash, 'C');
+    for (int q = 3; q >= 0; q--) Children[q].Fingerprint(hash);
+    return;
+  }
+  int kind = NumBuildings;  // an empty plot
+  for (int b = 0; b < NumBuildings; b++)
+    if (Building && Building == BuildingList[b]) kind = b;
+  MixByte(hash, static_cast<unsigned char>(kind | (IsTarget ? 0x10 : 0)));
+}
+
+uint32_t CMap::Fingerprint() const {
+  uint32_t hash = 2166136261u;
+  if (Root) Root->Fingerprint(hash);
+  const float start[2] = {StartAngle, StartDistance};
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(start);
+  for (size_t i = 0; i < sizeof start; i++) MixByte(hash, bytes[i]);
+  return hash;
+}
+
 CMap::CMap() : Root(nullptr) {}
 
 CMap::~CMap() { delete Root; }

@@ -4,6 +4,8 @@
 // the world a plot is spread by 1.4 about the origin while its building is
 // not, so the city covers -179.2..179.2 with open ground between buildings.
 #pragma once
+#include <cstdint>
+
 #include "world/object3d.h"
 
 enum HitBits {
@@ -32,6 +34,7 @@ class CMap {
     int SetTarget(CMap* map, int depth, int city, float x1, float z1, float x2, float z2);
     void Draw(float x1, float z1, float x2, float z2);
     int GetHit(const float* p, const float* q, float x1, float z1, float x2, float z2);
+    void Fingerprint(uint32_t& hash) const;
   };
 
   Node* Root;           // owned; null until the first Setup
@@ -50,6 +53,10 @@ class CMap {
   void GetStartPos(float& angle, float& distance);
   void CentreOnTarget();      // alTranslatef(-TargetX, 0, -TargetZ)
   float GetDistanceFromTarget(const float* p);  // horizontal; y ignored
+  // FNV-1a of the whole city: every plot's building (or none) and which is
+  // the target, depth first, then the launcher's start. Two cities with the
+  // same fingerprint are, as far as anyone can tell, the same city.
+  uint32_t Fingerprint() const;
 
   // Target attempts before giving up on the random search (which can only
   // fail when every plot it reaches is empty).

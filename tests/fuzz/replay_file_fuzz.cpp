@@ -1,6 +1,7 @@
 // libFuzzer target for the replay reader: any bytes are refused with a
 // reason or read as a replay, never a crash and never a read past them; and
-// a replay read, written again and read again is the same replay.
+// a replay read, written again (in the current format, whatever it was
+// read from) and read again is the same replay.
 #include <cstdint>
 #include <string>
 
@@ -17,9 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<unsigned char> again = EncodeReplay(replay);
   ReplayData back;
   if (!DecodeReplay(again.data(), again.size(), back, &why)) __builtin_trap();
-  if (back.GameVersion != replay.GameVersion || back.Date != replay.Date || back.Start.Seed != replay.Start.Seed ||
-      back.Start.Draws != replay.Start.Draws || back.Timer != replay.Timer || back.Assists != replay.Assists ||
-      back.CityReached != replay.CityReached || back.Checksums != replay.Checksums || back.Timeline != replay.Timeline)
+  if (back.GameVersion != replay.GameVersion || back.Date != replay.Date || !SameRandom(back.Start, replay.Start) ||
+      back.Timer != replay.Timer || back.Assists != replay.Assists || back.CityReached != replay.CityReached ||
+      back.Checksums != replay.Checksums || back.Timeline != replay.Timeline ||
+      back.Marks.size() != replay.Marks.size() || back.FormatVersion != ReplayFormatVersion)
     __builtin_trap();
+  for (size_t i = 0; i < back.Marks.size(); i++)
+    if (back.Marks[i].Update != replay.Marks[i].Update || back.Marks[i].Kind != replay.Marks[i].Kind ||
+        back.Marks[i].Check != replay.Marks[i].Check)
+      __builtin_trap();
   return 0;
 }

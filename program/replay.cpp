@@ -45,6 +45,20 @@ bool AnyKeyDown() {
   return false;
 }
 
+// A key a screen would take: not one the loop takes everywhere for itself
+// (a screenshot, the display's keys, the sound, the pause), so that a
+// picture of the verdict, say, does not end it.
+bool ScreenKeyDown() {
+  static const int LoopKeys[] = {KEY_F1, KEY_F12, KEY_F2, KEY_F3, KEY_F11, KEY_ENTER, KEY_M, KEY_P, KEY_PAUSE};
+  for (int k = 1; k < KeyCount; k++) {
+    if (!Keys.Down[k]) continue;
+    bool loops = false;
+    for (int l : LoopKeys) loops = loops || l == k;
+    if (!loops) return true;
+  }
+  return false;
+}
+
 bool PlayFromTitle(const ReplayData& replay, int& action, bool demo) {
   StartPlayback(replay);
   Replays.Demo = demo;
@@ -230,7 +244,7 @@ bool ReplayBeforeUpdate(int& action, bool paused) {
   }
   if (paused) return true;  // no update, nothing recorded or played
   if (!r.Playing && r.VerdictLeft > 0) {  // the verdict's own screen: a key ends it early
-    const bool keys = AnyKeyDown();
+    const bool keys = ScreenKeyDown();
     r.VerdictLeft = keys ? 0 : r.VerdictLeft - 1;
     r.HoldTitle = r.HoldTitle || keys;
     return true;

@@ -128,7 +128,7 @@ static void AfterEachIteration() {
       fprintf(stderr, "quarvex: the record was not reset in %s: %s\n", StateFileName, why.c_str());
   }
   PublishSaveState();
-  if (ReplayOnly && !ReplayPlaying()) Quit.store(1);
+  if (ReplayOnly && !ReplayPlaying() && !ReplayVerdictShown()) Quit.store(1);  // a departure said first
 }
 
 int RunQuarvex(const char* replayFile) {
@@ -248,6 +248,7 @@ int RunQuarvex(const char* replayFile) {
   ShutdownSound();
   ShutdownScreen();
   SaveAll({DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound}, ChosenSettings());
-  // No mode at all is a failed run, after its message; anything else ends well.
-  return DisplayMode.NoModeReported ? 1 : 0;
+  // No mode at all is a failed run, after its message, and so is a replay
+  // that did not play as recorded; anything else ends well.
+  return DisplayMode.NoModeReported || (ReplayOnly && !Replays.Verdict.empty()) ? 1 : 0;
 }

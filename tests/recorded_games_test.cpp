@@ -24,7 +24,8 @@
 namespace {
 
 struct RecordedGame {
-  const char* File;     // in tests/data/replays
+  const char* File;     // in tests/data/replays, or in its folder first-format
+  bool FirstFormat;     // as the first release wrote it: seed and draws, no marks
   int CityReached;
   int GreatShots;       // targets hit with no steering
   int SteeredHits;
@@ -37,15 +38,25 @@ struct RecordedGame {
 const RecordedGame Games[] = {
     // A great shot, a steered hit, the ground and a penalty, two more great
     // shots, then the ground until no missile is left.
-    {"five-cities", 5, 3, 1, 11, 1, true, 4237},
+    {"five-cities", false, 5, 3, 1, 11, 1, true, 4237},
     // With the assists on: a miss, a hit, Escape in city 2.
-    {"assists-then-escape", 2, 1, 0, 1, 0, false, 1006},
+    {"assists-then-escape", false, 2, 1, 0, 1, 0, false, 1006},
+    // The same games as the first release kept them: they play the same.
+    {"five-cities", true, 5, 3, 1, 11, 1, true, 4237},
+    {"assists-then-escape", true, 2, 1, 0, 1, 0, false, 1006},
 };
 
-void PrintTo(const RecordedGame& game, std::ostream* out) { *out << game.File; }
+void PrintTo(const RecordedGame& game, std::ostream* out) {
+  *out << (game.FirstFormat ? "first-format/" : "") << game.File;
+}
+
+std::string GamePath(const RecordedGame& game) {
+  return std::string(QUARVEX_SOURCE_DIR "/tests/data/replays/") + (game.FirstFormat ? "first-format/" : "") +
+         game.File + ".qvr";
+}
 
 std::string GameName(const testing::TestParamInfo<RecordedGame>& info) {
-  std::string name = info.param.File;
+  std::string name = std::string(info.param.FirstFormat ? "first_format_" : "") + info.param.File;
   for (char& c : name)
     if (c == '-') c = '_';
   return name;
@@ -55,11 +66,12 @@ class RecordedGames : public GameTest, public testing::WithParamInterface<Record
 
 TEST_P(RecordedGames, PlayAsRecorded) {
   const RecordedGame& game = GetParam();
-  const std::string source = std::string(QUARVEX_SOURCE_DIR "/tests/data/replays/") + game.File + ".qvr";
+  const std::string source = GamePath(game);
   const std::vector<unsigned char> bytes = ReadBytes(source);
   ReplayData replay;
   std::string why;
   ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), replay, &why)) << source << ": " << why;
+  EXPECT_EQ(replay.FormatVersion, game.FirstFormat ? ReplayFirstFormatVersion : ReplayFormatVersion);
   EXPECT_EQ(replay.CityReached, game.CityReached);
   EXPECT_EQ(static_cast<int>(replay.Timeline.size()), game.Updates);
   EXPECT_LE(bytes.size(), 1024 * (replay.Timeline.size() / 3000 + 1)) << "at most 1 KB a minute";
@@ -111,5 +123,27 @@ TEST_P(RecordedGames, PlayAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, RecordedGames, testing::ValuesIn(Games), GameName);
+
+// The recorder played the same games again for the second format: what
+// the first kept as a seed and a count of draws is the very state the
+// second keeps, and the rest is the same game.
+TEST(RecordedGameFormats, BothFormatsHoldTheSameGame) {
+  for (const RecordedGame& game : Games) {
+    if (game.FirstFormat) continue;
+    RecordedGame first = game;
+    first.FirstFormat = true;
+    ReplayData now, then;
+    std::string why;
+    const std::vector<unsigned char> a = ReadBytes(GamePath(game)), b = ReadBytes(GamePath(first));
+    ASSERT_TRUE(DecodeReplay(a.data(), a.size(), now, &why)) << why;
+    ASSERT_TRUE(DecodeReplay(b.data(), b.size(), then, &why)) << why;
+    EXPECT_TRUE(SameRandom(now.Start, then.Start)) << game.File;
+    EXPECT_EQ(now.Timer, then.Timer) << game.File;
+    EXPECT_EQ(now.Checksums, then.Checksums) << game.File;
+    EXPECT_EQ(now.Timeline, then.Timeline) << game.File;
+    EXPECT_TRUE(then.Marks.empty()) << game.File;
+    EXPECT_GE(now.Marks.size(), static_cast<size_t>(2 * game.CityReached)) << game.File;
+  }
+}
 
 }  // namespace

@@ -96,6 +96,63 @@ TEST(ReplayFormat, RoundTrip) {
   EXPECT_LT(EncodeReplay(longRun).size(), EncodeReplay(noTimeline).size() + 8) << "runs are coded by length";
 }
 
+// A file as the first release wrote it: the C library's seed and the draws
+// taken since, in place of the state, and no marks.
+std::vector<unsigned char> FirstFormatFile(uint32_t seed, uint64_t draws, const std::vector<uint8_t>& keys) {
+  std::vector<unsigned char> b = {'Q', 'V', 'X', 'R', 1, 0, 5, '1', '.', '0', '.', '0'};
+  auto put = [&b](uint64_t v, int n) {
+    for (int i = 0; i < n; i++) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  put(1797000000, 8);
+  put(seed, 4);
+  put(draws, 8);
+  put(987, 4);  // the timer
+  put(0, 1);    // no assists
+  put(1, 2);    // city 1
+  put(1, 2);    // one checksum
+  put(0xC0FFEE, 4);
+  put(keys.size(), 4);
+  for (uint8_t k : keys) {
+    put(k, 1);
+    put(1, 1);
+  }
+  uint32_t h = 2166136261u;
+  for (unsigned char c : b) h = (h ^ c) * 16777619u;
+  put(h, 4);
+  return b;
+}
+
+// The first format is still read, its sequence put where the seed and the
+// draws say, in a moment however many draws it claims: a count no game
+// could take (the largest a file can hold) is a jump, not a loop.
+TEST(ReplayFormat, TheFirstFormatIsStillRead) {
+  const uint64_t counts[] = {0, 1, 4321, 1000003};
+  for (uint64_t draws : counts) {
+    const std::vector<unsigned char> bytes = FirstFormatFile(20261216, draws, {16, 0, 1});
+    ReplayData r;
+    std::string why;
+    ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), r, &why)) << why;
+    RandomState drawn = RandomFromSeed(20261216);
+    for (uint64_t i = 0; i < draws; i++) NextRandom(drawn);
+    EXPECT_TRUE(SameRandom(r.Start, drawn)) << draws << " draws";
+    EXPECT_EQ(r.FormatVersion, ReplayFirstFormatVersion);
+    EXPECT_EQ(r.Timer, 987u);
+    EXPECT_EQ(r.Checksums, std::vector<uint32_t>{0xC0FFEE});
+    EXPECT_TRUE(r.Marks.empty());
+    EXPECT_EQ(r.Timeline, (std::vector<uint8_t>{16, 0, 1}));
+  }
+  for (uint64_t draws : {1ull << 40, ~0ull}) {
+    const std::vector<unsigned char> bytes = FirstFormatFile(7, draws, {});
+    ReplayData r;
+    std::string why;
+    ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), r, &why)) << why;
+    RandomState halves = RandomFromSeed(7);
+    SkipRandom(halves, draws / 2);
+    SkipRandom(halves, draws - draws / 2);
+    EXPECT_TRUE(SameRandom(r.Start, halves)) << draws << " draws";
+  }
+}
+
 // Whatever the bytes, a refusal with a reason and never a crash.
 TEST(ReplayFormat, BadFilesAreRefusedWithAReason) {
   const std::vector<unsigned char> good = EncodeReplay(Sample());

@@ -41,10 +41,11 @@ def game_over(p):
     return p.count(RED, 150, 150, 490, 330) > 100 and p.count(GREEN, 200, 330, 440, 479) > 20
 
 
-def three_missiles_into_the_ground(game):
-    """From the start: a game, the fly-over skipped, three taps of Space into
-    the ground; returns the picture of its "Game Over"."""
-    game.start()
+def three_missiles_into_the_ground(game, env=None):
+    """From the start (with env added to the game's environment): a game, the
+    fly-over skipped, three taps of Space into the ground; returns the
+    picture of its "Game Over"."""
+    game.start(env=env)
     picture_until(game, lambda p: p.lit() > 0, 3, "the title")
     game.press("space")
     picture_until(game, lambda p: p.count(BLUE) > 50, 6, "the fly-over")

@@ -2,27 +2,7 @@
 // and the window's size and the desktop full screen kept in "quarvex.cfg".
 // Only program/display.cpp changes them while the game runs.
 #pragma once
-
-// What the player asked for beyond the flags, kept in "quarvex.cfg". Only
-// their keys (F3, F11, Enter leaving the desktop full screen) change the
-// display's part; a desktop too small for the chosen window, or one that
-// refuses full screen, changes only the mode actually set. The game's part
-// is what the title's A chose, and how far its hint at the practice range
-// has come; while the game runs both live in the screens' Teaching.
-struct Settings {
-  bool DesktopFullScreen;
-  int WindowStep;    // 0 .. WindowSteps - 1
-  bool Assists;
-  int PracticeHint;  // 0 .. 2, as Teaching.Hint
-  // The options screen's, as Choices; usual unless said.
-  int Volume = 10;  // 0 .. 10
-  bool InvertPitch = false;
-  bool Rumble = true;
-  bool Widescreen = true;  // a screen wider than 4:3 filled by the scene
-  // A window the window manager resized or maximised: its size, taken again
-  // at the next start where the desktop holds it; 0 x 0 for F3's steps.
-  int WindowWidth = 0, WindowHeight = 0;
-};
+#include "program/settings.h"
 
 struct DisplayModeState {
   bool FullScreen;         // the flags, kept for the whole run and saved in "state.dat"
@@ -35,4 +15,3 @@ struct DisplayModeState {
 };
 extern DisplayModeState DisplayMode;
 
-constexpr int WindowSteps = 7;  // 640 x 480 up to 2560 x 1920, as far as the desktop allows

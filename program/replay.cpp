@@ -323,7 +323,9 @@ void FinishRecording() {
   r.Recorded.CityReached = Round;
   r.Recorded.Checksums = CityChecksums;
   std::string why, name;
-  if (!SaveReplay(r.Recorded, &why, &name)) {
+  if (SaveReplay(r.Recorded, &why, &name)) {
+    TitleOffers.Replay = true;
+  } else {
     fprintf(stderr, "quarvex: the game's replay was not saved: %s\n", why.c_str());
     name.clear();
   }

@@ -14,7 +14,6 @@
 
 #include "platform/file_read.h"
 #include "platform/file_write.h"
-#include "screens/attract_screen.h"
 #include "screens/hall.h"
 
 ReplayFolderState ReplayFolder = {"replays"};
@@ -105,7 +104,6 @@ bool SaveReplay(const ReplayData& replay, std::string* why, std::string* savedNa
   for (const std::string& name : ReplaysInFolder())
     if (std::find(hall.begin(), hall.end(), name) == hall.end()) kept.push_back(name);
   for (size_t i = 0; i + KeptReplays < kept.size(); i++) unlink((folder + "/" + kept[i]).c_str());
-  TitleOffers.Replay = true;
   return true;
 }
 

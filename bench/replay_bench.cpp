@@ -6,8 +6,8 @@
 
 #include "core/keys.h"
 #include "core/random.h"
+#include "game/game_state.h"
 #include "program/replay.h"
-#include "screens/game_state.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "core/frame_counter.h"
 #include "core/random.h"
+#include "game/game_state.h"
 #include "platform/pages.h"
 #include "program/display.h"
 #include "program/main_loop.h"
@@ -16,7 +17,6 @@
 #include "render/target.h"
 #include "screens/attract_screen.h"
 #include "screens/content_stack.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
 #include "screens/level_intro_screen.h"

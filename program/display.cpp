@@ -11,7 +11,7 @@
 #include "program/pause.h"
 #include "render/colour.h"
 #include "render/target.h"
-#include "screens/choices.h"
+#include "screens/options_choices.h"
 
 DisplayModeState DisplayMode;
 

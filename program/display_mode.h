@@ -2,7 +2,7 @@
 // and the window's size and the desktop full screen kept in "quarvex.cfg".
 // Only program/display.cpp changes them while the game runs.
 #pragma once
-#include "program/settings.h"
+#include "saves/settings.h"
 
 struct DisplayModeState {
   bool FullScreen;         // the flags, kept for the whole run and saved in "state.dat"

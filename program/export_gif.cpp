@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "core/replay_file.h"
+#include "game/game_state.h"
+#include "program/command_line.h"
 #include "program/headless.h"
-#include "program/options.h"
-#include "render/gif_frames.h"
-#include "screens/content_stack.h"
-#include "screens/game_state.h"
 #include "program/replay.h"
+#include "render/gif_frames.h"
+#include "saves/replay_file.h"
+#include "screens/content_stack.h"
 
 namespace {
 

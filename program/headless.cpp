@@ -7,18 +7,18 @@
 #include <cstdio>
 
 #include "core/frame_counter.h"
-#include "core/replay_file.h"
 #include "platform/pages.h"
+#include "program/command_line.h"
 #include "program/main_loop.h"
-#include "program/options.h"
 #include "program/pause.h"
+#include "program/replay.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/target.h"
+#include "saves/hall.h"
+#include "saves/replay_file.h"
 #include "screens/attract_screen.h"
 #include "screens/content_stack.h"
-#include "screens/hall.h"
-#include "program/replay.h"
 #include "world/background.h"
 #include "world/buildings.h"
 

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "core/keys.h"
+#include "game/game_state.h"
 #include "platform/gamepad.h"
 #include "program/pause.h"
-#include "screens/choices.h"
-#include "screens/game_state.h"
+#include "screens/options_choices.h"
 
 static_assert(KeyCount == KEY_MAX, "the game's view holds the library's whole key array");
 

@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
+#include "program/command_line.h"
 #include "program/export_gif.h"
 #include "program/headless.h"
-#include "program/options.h"
 #include "program/startup.h"
-#include "screens/hall.h"
+#include "saves/hall.h"
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);

@@ -8,6 +8,7 @@
 #include "core/frame_counter.h"
 #include "core/keys.h"
 #include "core/random.h"
+#include "game/game_state.h"
 #include "platform/library_threads.h"
 #include "platform/x_server.h"
 #include "program/display.h"
@@ -17,7 +18,6 @@
 #include "render/screenshot.h"
 #include "render/target.h"
 #include "screens/content_stack.h"
-#include "screens/game_state.h"
 
 std::atomic<int> TimeVar{0};
 std::atomic<int> Quit{0};

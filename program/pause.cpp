@@ -5,17 +5,17 @@
 #include <atomic>
 
 #include "core/keys.h"
+#include "game/game_state.h"
 #include "platform/gamepad.h"
 #include "platform/sound.h"
 #include "platform/x_server.h"
 #include "program/display_mode.h"
 #include "program/replay.h"
-#include "render/screenshot.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
+#include "render/screenshot.h"
 #include "render/text.h"
 #include "screens/content_stack.h"
-#include "screens/game_state.h"
 
 PauseState Pause;
 

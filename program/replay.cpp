@@ -8,18 +8,18 @@
 
 #include "core/frame_counter.h"
 #include "core/keys.h"
+#include "game/game_log.h"
+#include "game/game_state.h"
+#include "game/teaching.h"
 #include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
+#include "saves/hall.h"
 #include "screens/attract_screen.h"
 #include "screens/content_stack.h"
-#include "screens/game_log.h"
 #include "screens/game_screen.h"
-#include "screens/game_state.h"
-#include "screens/hall.h"
 #include "screens/name_entry_screen.h"
-#include "screens/teaching.h"
 
 #ifndef QUARVEX_VERSION
 #define QUARVEX_VERSION "unknown"

@@ -10,8 +10,8 @@
 #pragma once
 #include <string>
 
-#include "core/replay_file.h"
-#include "screens/replay_folder.h"
+#include "saves/replay_file.h"
+#include "saves/replay_folder.h"
 
 struct ReplayState {
   bool Recording;

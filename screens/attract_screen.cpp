@@ -5,19 +5,19 @@
 #include <allegro.h>
 
 #include "core/keys.h"
+#include "game/game_state.h"
+#include "game/teaching.h"
 #include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
+#include "saves/hall.h"
 #include "screens/content_stack.h"
 #include "screens/controls_screen.h"
 #include "screens/game_screen.h"
-#include "screens/hall.h"
 #include "screens/hall_screen.h"
 #include "screens/options_screen.h"
-#include "screens/game_state.h"
 #include "screens/practice_screen.h"
-#include "screens/teaching.h"
 
 const char* InstructionText[] = {
     "Faced with states he", "suspects of developing", "nuclear weapons, the",

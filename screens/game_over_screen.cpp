@@ -3,10 +3,10 @@
 #include <allegro.h>
 
 #include "core/keys.h"
+#include "game/game_state.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
-#include "screens/game_state.h"
 
 int CGameOverScreen::Update() {
   FrameCount++;

@@ -1,14 +1,14 @@
 #include "screens/game_screen.h"
 
+#include "game/game_log.h"
+#include "game/game_state.h"
+#include "game/teaching.h"
 #include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
 #include "screens/content_stack.h"
-#include "screens/game_log.h"
-#include "screens/game_state.h"
 #include "screens/level_intro_screen.h"
-#include "screens/teaching.h"
 #include "world/background.h"
 #include "world/city_map.h"
 

@@ -10,17 +10,17 @@
 #include <cmath>
 
 #include "core/keys.h"
+#include "game/game_log.h"
+#include "game/game_state.h"
+#include "game/teaching.h"
 #include "platform/gamepad.h"
 #include "platform/sound.h"
 #include "render/matrix_stack.h"
 #include "screens/content_stack.h"
 #include "screens/game_over_screen.h"
-#include "screens/game_log.h"
-#include "screens/game_state.h"
 #include "screens/hud.h"
 #include "screens/launch_screen.h"
 #include "screens/penalty_screen.h"
-#include "screens/teaching.h"
 #include "world/city_map.h"
 
 static const float YawRate = 0.25f;

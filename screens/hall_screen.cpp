@@ -5,8 +5,8 @@
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
+#include "saves/hall.h"
 #include "screens/content_stack.h"
-#include "screens/hall.h"
 
 CHallScreen::CHallScreen()
     : Chosen(0), FrameCount(0), UpWas(KeyDown(KEY_UP)), DownWas(KeyDown(KEY_DOWN)), SpaceWas(KeyDown(KEY_SPACE)) {}

@@ -1,12 +1,12 @@
 #include "screens/hud.h"
 
+#include "game/game_state.h"
+#include "game/teaching.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
 #include "render/target.h"
 #include "render/text.h"
-#include "screens/game_state.h"
-#include "screens/teaching.h"
 #include "world/background.h"
 #include "world/city_map.h"
 

@@ -5,16 +5,16 @@
 #include <cmath>
 
 #include "core/keys.h"
+#include "game/game_state.h"
+#include "game/teaching.h"
 #include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
 #include "render/text.h"
 #include "screens/content_stack.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/hud.h"
-#include "screens/teaching.h"
 
 static const float AimStep = 0.25f;  // degrees per frame
 

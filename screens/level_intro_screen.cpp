@@ -3,11 +3,11 @@
 #include <allegro.h>
 
 #include "core/keys.h"
+#include "game/game_state.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
 #include "screens/content_stack.h"
-#include "screens/game_state.h"
 #include "screens/launch_screen.h"
 #include "world/background.h"
 #include "world/city_map.h"

@@ -7,8 +7,8 @@
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
+#include "saves/hall.h"
 #include "screens/content_stack.h"
-#include "screens/hall.h"
 
 namespace {
 

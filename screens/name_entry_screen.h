@@ -8,8 +8,8 @@
 #pragma once
 #include <string>
 
-#include "core/hall_table.h"
 #include "core/keys.h"
+#include "game/hall_table.h"
 #include "screens/content.h"
 
 class CNameEntryScreen : public CContentBase {

@@ -3,13 +3,13 @@
 #include <allegro.h>
 
 #include "core/keys.h"
+#include "game/game_state.h"
+#include "game/teaching.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
-#include "screens/choices.h"
 #include "screens/content_stack.h"
-#include "screens/game_state.h"
-#include "screens/teaching.h"
+#include "screens/options_choices.h"
 
 COptionsScreen::COptionsScreen()
     : Row(RowVolume), ResetAsked(false), UpWas(KeyDown(KEY_UP)), DownWas(KeyDown(KEY_DOWN)), LeftWas(KeyDown(KEY_LEFT)),

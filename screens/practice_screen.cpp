@@ -3,13 +3,13 @@
 #include <allegro.h>
 
 #include "core/keys.h"
+#include "game/game_state.h"
+#include "game/teaching.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
 #include "screens/content_stack.h"
 #include "screens/game_screen.h"
-#include "screens/game_state.h"
-#include "screens/teaching.h"
 
 CPracticeScreen::CPracticeScreen()
     : City(HighRound > 1 ? HighRound : 1), LeftWas(KeyDown(KEY_LEFT)),

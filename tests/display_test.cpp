@@ -25,14 +25,14 @@
 #include "program/display.h"
 #include "program/input.h"
 #include "program/main_loop.h"
-#include "render/screenshot.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
 #include "render/rasteriser.h"
+#include "render/screenshot.h"
 #include "render/target.h"
-#include "screens/choices.h"
 #include "screens/content_stack.h"
+#include "screens/options_choices.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "game/game_state.h"
 #include "platform/sound.h"
 #include "render/colour.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_screen.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
 #include "screens/level_intro_screen.h"

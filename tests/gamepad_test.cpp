@@ -14,6 +14,7 @@
 
 #include "core/keys.h"
 #include "core/random.h"
+#include "game/game_state.h"
 #include "platform/gamepad.h"
 #include "platform/sound.h"
 #include "platform/x_server.h"
@@ -21,15 +22,14 @@
 #include "program/main_loop.h"
 #include "program/pause.h"
 #include "render/text.h"
+#include "saves/hall.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"
 #include "screens/game_screen.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
-#include "screens/hall.h"
 #include "screens/launch_screen.h"
-#include "screens/name_entry_screen.h"
 #include "screens/level_intro_screen.h"
+#include "screens/name_entry_screen.h"
 #include "tests/game_support.h"
 
 namespace {

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "core/hall_table.h"
 #include "core/random.h"
+#include "game/game_log.h"
+#include "game/game_state.h"
+#include "game/hall_table.h"
+#include "program/replay.h"
+#include "saves/hall.h"
 #include "screens/attract_screen.h"
-#include "screens/game_log.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_screen.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
-#include "screens/hall.h"
 #include "screens/hall_screen.h"
 #include "screens/launch_screen.h"
 #include "screens/name_entry_screen.h"
-#include "program/replay.h"
 #include "tests/game_support.h"
 
 namespace {

@@ -11,7 +11,7 @@ import unittest
 
 SOURCE = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
 CHECK = os.path.join(SOURCE, "tools", "check_layers.py")
-LAYERS = ["core", "platform", "render", "world", "screens", "program"]
+LAYERS = ["core", "platform", "render", "world", "game", "saves", "screens", "program"]
 
 
 class Layers(unittest.TestCase):

@@ -8,15 +8,15 @@
 
 #include "core/keys.h"
 #include "core/random.h"
+#include "game/game_state.h"
+#include "game/teaching.h"
 #include "platform/sound.h"
-#include "program/settings.h"
+#include "saves/settings.h"
 #include "screens/attract_screen.h"
-#include "screens/choices.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
+#include "screens/options_choices.h"
 #include "screens/options_screen.h"
-#include "screens/teaching.h"
 #include "tests/game_support.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "core/frame_counter.h"
 #include "core/random.h"
+#include "game/game_state.h"
 #include "platform/sound.h"
 #include "platform/x_server.h"
 #include "program/display.h"
@@ -19,7 +20,6 @@
 #include "screens/controls_screen.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_screen.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
 #include "screens/level_intro_screen.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/file_write.h"
-#include "program/record_file.h"
+#include "saves/record_file.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "core/replay_file.h"
+#include "game/game_log.h"
+#include "game/game_state.h"
+#include "program/replay.h"
+#include "saves/replay_file.h"
 #include "screens/attract_screen.h"
-#include "screens/game_log.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_screen.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
 #include "screens/penalty_screen.h"
-#include "program/replay.h"
 #include "tests/game_support.h"
 #include "tests/golden.h"
 

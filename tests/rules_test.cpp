@@ -10,11 +10,11 @@
 
 #include "core/keys.h"
 #include "core/random.h"
+#include "game/game_state.h"
 #include "platform/sound.h"
 #include "program/main_loop.h"
 #include "screens/attract_screen.h"
 #include "screens/game_screen.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
 #include "tests/game_support.h"

@@ -8,6 +8,7 @@
 
 #include "core/keys.h"
 #include "core/random.h"
+#include "game/game_state.h"
 #include "platform/sound.h"
 #include "program/main_loop.h"
 #include "render/colour.h"
@@ -16,7 +17,6 @@
 #include "screens/controls_screen.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_screen.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
 #include "screens/level_intro_screen.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "program/settings.h"
+#include "saves/settings.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "game/game_state.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "render/matrix_stack.h"
@@ -28,7 +29,6 @@
 #include "screens/controls_screen.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_screen.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
 #include "screens/level_intro_screen.h"

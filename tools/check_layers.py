@@ -2,7 +2,7 @@
 """Checks that the game's folders include one way only: each folder may
 include from its own folder and the folders below it, never from above.
 
-    core < platform < render < world < screens < program
+    core < platform < render < world < game < saves < screens < program
 
 Run with a source tree's root (the default: this checkout). Prints every
 upward include as "file:line: includes folder/header.h from above" and exits
@@ -12,7 +12,7 @@ import os
 import re
 import sys
 
-LAYERS = ["core", "platform", "render", "world", "screens", "program"]
+LAYERS = ["core", "platform", "render", "world", "game", "saves", "screens", "program"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^/"]+)/[^"]+"')
 
 

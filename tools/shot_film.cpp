@@ -15,6 +15,7 @@
 
 #include "core/frame_counter.h"
 #include "core/random.h"
+#include "game/game_state.h"
 #include "program/display.h"
 #include "program/main_loop.h"
 #include "render/colour.h"
@@ -23,7 +24,6 @@
 #include "screens/attract_screen.h"
 #include "screens/content_stack.h"
 #include "screens/game_screen.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
 #include "world/background.h"

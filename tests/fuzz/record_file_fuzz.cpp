@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "program/record_file.h"
+#include "saves/record_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The rules, restated: flags from a first byte whose bits 2 to 7 are clear;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/replay_file.h"
+#include "saves/replay_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReplayData replay;

@@ -11,16 +11,16 @@
 #include <string>
 
 #include "core/random.h"
-#include "core/replay_file.h"
+#include "game/game_state.h"
+#include "game/teaching.h"
+#include "program/replay.h"
+#include "saves/replay_file.h"
 #include "screens/attract_screen.h"
 #include "screens/game_over_screen.h"
-#include "screens/game_state.h"
 #include "screens/guide_screen.h"
 #include "screens/launch_screen.h"
 #include "screens/level_intro_screen.h"
 #include "screens/penalty_screen.h"
-#include "program/replay.h"
-#include "screens/teaching.h"
 #include "tests/game_support.h"
 
 namespace {

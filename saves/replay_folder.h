@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/replay_file.h"
+#include "saves/replay_file.h"
 
 struct ReplayFolderState {
   std::string Path;  // "replays" beside the game; tests use a folder of their own

@@ -1,4 +1,4 @@
-#include "core/hall_table.h"
+#include "game/hall_table.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "screens/hall.h"
+#include "saves/hall.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

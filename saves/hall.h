@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/hall_table.h"
+#include "game/hall_table.h"
 
 struct HallState {
   bool Kept;             // games are offered to it: off only in tests of the game without it

@@ -1,8 +1,8 @@
-#include "screens/game_log.h"
+#include "game/game_log.h"
 
 #include <cstring>
 
-#include "screens/game_state.h"
+#include "game/game_state.h"
 #include "world/city_map.h"
 
 std::vector<uint32_t> CityChecksums;

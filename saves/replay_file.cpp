@@ -1,4 +1,4 @@
-#include "core/replay_file.h"
+#include "saves/replay_file.h"
 
 #include <cstring>
 

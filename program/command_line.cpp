@@ -1,11 +1,11 @@
-#include "program/options.h"
+#include "program/command_line.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <vector>
 
-#include "core/replay_file.h"
 #include "platform/file_read.h"
+#include "saves/replay_file.h"
 
 namespace {
 

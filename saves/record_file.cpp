@@ -1,7 +1,7 @@
 // The saved state. The reader takes whatever bytes a regular file holds and
 // never reads past the fifth; the writer never truncates the old file before
 // the new one is complete on disk.
-#include "program/record_file.h"
+#include "saves/record_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

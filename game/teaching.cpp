@@ -1,10 +1,10 @@
-#include "screens/teaching.h"
+#include "game/teaching.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "screens/game_state.h"
+#include "game/game_state.h"
 #include "world/city_map.h"
 
 TeachingState Teaching;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "program/options.h"
+#include "program/command_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/config_text.h"
+#include "saves/config_text.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // Replays are named by the local date and time their game began; a second
 // game in the same second gets "-2" and on. Only names of that form are the
 // game's own: nothing else in the folder is listed, pruned or read.
-#include "screens/replay_folder.h"
+#include "saves/replay_folder.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 
 #include "platform/file_read.h"
 #include "platform/file_write.h"
-#include "screens/hall.h"
+#include "saves/hall.h"
 
 ReplayFolderState ReplayFolder = {"replays"};
 

@@ -2,7 +2,7 @@
 // so a FIFO or a folder under its name never hangs or confuses the
 // library's parser, and parsed with set_config_data once a byte order mark
 // and carriage returns are set aside. Saving edits that same text.
-#include "program/settings.h"
+#include "saves/settings.h"
 
 #include <allegro.h>
 #include <sys/stat.h>
@@ -14,9 +14,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/config_text.h"
 #include "platform/file_read.h"
 #include "platform/file_write.h"
+#include "saves/config_text.h"
 
 static const char* const Section = "display";
 static const char* const DesktopKey = "desktop_full_screen";

@@ -1,4 +1,4 @@
-#include "screens/choices.h"
+#include "screens/options_choices.h"
 
 #include "platform/gamepad.h"
 #include "platform/sound.h"

@@ -1,6 +1,6 @@
-#include "screens/game_state.h"
+#include "game/game_state.h"
 
-#include "screens/teaching.h"
+#include "game/teaching.h"
 
 int Round;
 int NumMissiles;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/events.h"
 #include "game/game_state.h"
 #include "world/city_map.h"
 
@@ -19,6 +20,11 @@ void MixCity(const void* value, size_t size) {
   Mix(CityChecksums.back(), value, size);
 }
 }  // namespace
+
+void LogEvent(const GameEvent& e) {
+  if (e.Kind == EventCityBegun) LogCityStart();
+  if (e.Kind == EventFlightEnded) LogFlightEnd(e.Where);
+}
 
 void ForgetCityChecksums() {
   CityChecksums.clear();

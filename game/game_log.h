@@ -19,6 +19,8 @@ struct GameMark {
 extern std::vector<uint32_t> CityChecksums;  // one per city begun, in order
 extern std::vector<GameMark> GameMarks;      // every mark of the game, in order
 
+struct GameEvent;
+void LogEvent(const GameEvent& event);  // the log's listener: a city begun, a flight ended
 void ForgetCityChecksums();  // a new game: no checksums and no marks
 void LogCityStart();         // Round, NumMissiles and the city, as it begins
 void LogFlightEnd(const float* position);  // where a flight ended, and NumMissiles after it

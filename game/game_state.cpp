@@ -1,5 +1,6 @@
 #include "game/game_state.h"
 
+#include "game/events.h"
 #include "game/teaching.h"
 
 int Round;
@@ -12,6 +13,20 @@ float PlayerView[16];
 float PlayerVec[3];
 GameKindState GameKind;
 GameScoreState Score;
+
+int MissileAward(int round) {
+  if (round <= 4) return 3;
+  if (round <= 12) return 2;
+  return 1;
+}
+
+void CountScore(const GameEvent& e) {
+  if (e.Kind != EventFlightEnded || Teaching.Practice) return;
+  if (e.Struck == EndTarget && !e.Steered)
+    Score.GreatShots++;
+  else
+    Score.MissilesSpent += e.Cost;
+}
 
 // Practice, and a game played again, reach no record.
 static bool GameCounts() { return !Teaching.Practice && !GameKind.Replayed; }

@@ -29,6 +29,12 @@ struct GameScoreState {
 };
 extern GameScoreState Score;
 
+// Missiles awarded as a city begins: 3 up to city 4, 2 up to 12, then 1.
+int MissileAward(int round);
+// The score's listener: a flight's end counts as a great shot or as the
+// missiles it cost, unless in practice.
+struct GameEvent;
+void CountScore(const GameEvent& event);
 // The city reached counts for the record: HighRound rises to Round. Run when
 // a game's anchor stops being active, and once more at shut-down while a
 // game is in progress, however the program ends.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/events.h"
 #include "game/game_state.h"
 #include "world/city_map.h"
 
@@ -38,6 +39,13 @@ void ShotMissed(const float* from, const float* to, bool ground) {
   if (ground) s.Impact[1] = 0.0f;
   MissFromTarget(s.Impact, LaunchView + 12, City.TargetX, City.TargetZ, s.Along, s.Across);
   s.Known = true;
+}
+
+void TeachFromEvent(const GameEvent& e) {
+  if (e.Kind == EventCityBegun) ForgetLastShot();  // a new city: the last one's shot says nothing here
+  if (!AssistsShown()) return;
+  if (e.Kind == EventLaunch) StartShotPath(e.Where, e.Power);
+  if (e.Kind == EventFlightEnded && e.Struck != EndTarget) ShotMissed(e.From, e.Where, e.Struck == EndGround);
 }
 
 void MissFromTarget(const float* impact, const float* launcher, float targetX, float targetZ, float& along,

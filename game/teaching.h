@@ -46,6 +46,10 @@ void StartShotPath(const float* launch, float power);
 void AddShotStep(const float* position);
 void ShotMissed(const float* from, const float* to, bool ground);
 void ForgetLastShot();  // a new city, or a new game: nothing to correct from
+// The teaching's listener: a city begun forgets the last shot; while the
+// assists show, a launch starts the shot's path and a miss ends it.
+struct GameEvent;
+void TeachFromEvent(const GameEvent& event);
 
 // The impact from the target's centre along the line of fire, from the
 // launcher to the target (+ beyond the target), and across it (+ to the

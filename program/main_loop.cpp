@@ -12,6 +12,7 @@
 #include "platform/library_threads.h"
 #include "platform/x_server.h"
 #include "program/display.h"
+#include "program/effects.h"
 #include "program/input.h"
 #include "program/pause.h"
 #include "program/replay.h"
@@ -46,6 +47,7 @@ void UpdateStep() {
   Loop.EscWasDown = escDown;
   ApplyContentAction(action);
   if (ReplayAfterUpdate(wasInGame, before, timer)) Loop.EscWasDown = true;  // the Escape that left a replay
+  PresentGameEvents();
 }
 
 void DrawStep() {

@@ -25,6 +25,7 @@
 #include "platform/window_identity.h"
 #include "program/command_line.h"
 #include "program/display.h"
+#include "program/effects.h"
 #include "program/main_loop.h"
 #include "program/pause.h"
 #include "program/replay.h"
@@ -234,6 +235,7 @@ int RunQuarvex(const char* replayFile) {
     StartPlayback(replay);
     ApplyContentAction(ContentPush);
   }
+  PresentGameEvents();  // the title's, or the replay's first city's
   if (Quit.load() == 0) RunMainLoop(AfterEachIteration);
 
   if (Quit.load() != 0) {

@@ -5,9 +5,9 @@
 #include <allegro.h>
 
 #include "core/keys.h"
+#include "game/events.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
-#include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
@@ -131,7 +131,7 @@ CAttractScreen::CAttractScreen(const char* const* instructions)
 CAttractScreen::~CAttractScreen() { FreeObject3d(Emblem); }
 
 void CAttractScreen::Enter() {
-  TriggerSoundEvent(SoundStart);
+  ReportEvent(EventTitleBegun);
   FrameCount = 0;
   TWas = KeyDown(KEY_T);
   AWas = KeyDown(KEY_A);
@@ -139,7 +139,7 @@ void CAttractScreen::Enter() {
 
 int CAttractScreen::Update() {
   FrameCount++;
-  if (FrameCount == BounceFrame) TriggerSoundEvent(SoundBounce);
+  if (FrameCount == BounceFrame) ReportEvent(EventTitleLanded);
   if (static_cast<float>(FrameCount - BounceFrame) / 40.0f > static_cast<float>(CrawlLength)) {
     // The hall of fame's page between two cycles; coming back, Enter starts
     // the next one as the restart would.
@@ -147,22 +147,22 @@ int CAttractScreen::Update() {
       PushContent(new CHallScreen());
       return ContentPush;
     }
-    TriggerSoundEvent(SoundStart);
+    ReportEvent(EventTitleBegun);
     FrameCount = 0;
   }
   if (KeyDown(KEY_SPACE)) {
-    HaltSound();
+    ReportEvent(EventQuiet);
     Bonus = 0;
     PushContent(new CGameScreen());
     return ContentPush;
   }
   if (KeyDown(KEY_K)) {
-    HaltSound();
+    ReportEvent(EventQuiet);
     PushContent(new CControlsScreen());
     return ContentPush;
   }
   if (KeyDown(KEY_O)) {
-    HaltSound();
+    ReportEvent(EventQuiet);
     PushContent(new COptionsScreen());
     return ContentPush;
   }
@@ -176,7 +176,7 @@ int CAttractScreen::Update() {
     Teaching.NoticeLeft = AssistNoticeFrames;
   }
   if (tPressed) {
-    HaltSound();
+    ReportEvent(EventQuiet);
     Teaching.Hint = HintDone;
     Teaching.NoticeLeft = 0;
     PushContent(new CPracticeScreen());

@@ -1,9 +1,9 @@
 #include "screens/game_screen.h"
 
+#include "game/events.h"
 #include "game/game_log.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
-#include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
@@ -11,12 +11,6 @@
 #include "screens/level_intro_screen.h"
 #include "world/background.h"
 #include "world/city_map.h"
-
-int MissileAward(int round) {
-  if (round <= 4) return 3;
-  if (round <= 12) return 2;
-  return 1;
-}
 
 CGameScreen::CGameScreen() : CGameScreen(0) {}
 
@@ -40,13 +34,11 @@ CGameScreen::~CGameScreen() {
 
 void CGameScreen::Enter() {
   RandomiseBackground();
-  TriggerSoundEvent(SoundBonus);
   FrameCount = 0;
   Round++;
   NumMissiles += MissileAward(Round);
   City.Setup(Round);
-  ForgetLastShot();
-  LogCityStart();  // a new city: the last one's shot says nothing here
+  ReportEvent(EventCityBegun);
 }
 
 void CGameScreen::Exit() {

@@ -19,4 +19,3 @@ class CGameScreen : public CContentBase {
   void Exit() override;
 };
 
-int MissileAward(int round);  // 3 up to city 4, 2 up to 12, then 1

@@ -10,11 +10,9 @@
 #include <cmath>
 
 #include "core/keys.h"
-#include "game/game_log.h"
+#include "game/flight_end.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
-#include "platform/gamepad.h"
-#include "platform/sound.h"
 #include "render/matrix_stack.h"
 #include "screens/content_stack.h"
 #include "screens/game_over_screen.h"
@@ -92,10 +90,7 @@ int CGuideScreen::Update() {
   int hit = City.GetHit(position, next);
 
   if (hit & HitTarget) {
-    if (!Bonus && !Teaching.Practice) NumMissiles--;
-    if (!Teaching.Practice) (Bonus ? Score.GreatShots : Score.MissilesSpent)++;
-    LogFlightEnd(position);
-    RumbleOnImpact();
+    EndFlight(EndTarget, position, position);
     return ContentPop;
   }
   const float from[3] = {position[0], position[1], position[2]};
@@ -103,16 +98,10 @@ int CGuideScreen::Update() {
   position[1] = next[1];
   position[2] = next[2];
   bool building = (hit & HitBuilding) != 0;
-  const bool assisted = AssistsShown();
-  if (assisted) AddShotStep(position);
+  if (AssistsShown()) AddShotStep(position);
   if (!building && next[1] >= 0.0f) return ContentStay;
 
-  TriggerSoundEvent(SoundShot);
-  RumbleOnImpact();
-  if (assisted) ShotMissed(from, next, !building);
-  if (!Teaching.Practice) NumMissiles -= building ? 2 : 1;  // practice: missiles without end
-  if (!Teaching.Practice) Score.MissilesSpent += building ? 2 : 1;
-  LogFlightEnd(position);
+  EndFlight(building ? EndBuilding : EndGround, position, from);
   if (NumMissiles <= 0 && !Teaching.Practice) {
     PushContent(new CGameOverScreen());
     return ContentReplaceTwo;

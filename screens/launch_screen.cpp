@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "core/keys.h"
+#include "game/events.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
-#include "platform/sound.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/projection.h"
@@ -63,9 +63,12 @@ int CLaunchScreen::Update() {
     PlayerVec[0] = (PlayerView[8] * Power) * 8.0f;
     PlayerVec[1] = (PlayerView[9] * Power) * 8.0f;
     PlayerVec[2] = (PlayerView[10] * Power) * 8.0f;
-    if (AssistsShown()) StartShotPath(PlayerView + 12, Power);
+    GameEvent launch = {};
+    launch.Kind = EventLaunch;
+    for (int i = 0; i < 3; i++) launch.Where[i] = PlayerView[12 + i];
+    launch.Power = Power;
+    ReportEvent(launch);
     PushContent(new CGuideScreen());
-    TriggerSoundEvent(SoundPulse);
     return ContentReplace;
   }
   SpaceHeld = spaceDown ? 1 : 0;

@@ -29,5 +29,3 @@ struct DisplayChoiceState {
 };
 extern DisplayChoiceState DisplayChoice;
 
-// The volume to the mixer and the rumble to the pads, as chosen.
-void ApplyChoices();

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "core/keys.h"
+#include "game/events.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
 #include "render/colour.h"
@@ -42,7 +43,7 @@ void COptionsScreen::Change(int step) {
     *flags[Row] = !*flags[Row];
   }
   Choices.Changed = true;
-  ApplyChoices();
+  ReportEvent(EventChoicesChanged);
 }
 
 int COptionsScreen::Update() {

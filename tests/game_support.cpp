@@ -9,11 +9,13 @@
 
 #include "core/frame_counter.h"
 #include "core/keys.h"
+#include "game/events.h"
 #include "game/game_log.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
 #include "platform/sound.h"
 #include "program/display.h"
+#include "program/effects.h"
 #include "program/main_loop.h"
 #include "program/replay.h"
 #include "render/matrix_stack.h"
@@ -39,6 +41,8 @@ void GameTest::SetUp() {
   SetupBuildings();
   SetupBackground();
   for (int& c : SoundEventCount) c = 0;
+  GameEvents = GameEventsState{};
+  Effects = EffectsState{};
   HighRound = 1;
   Round = 0;
   NumMissiles = 0;
@@ -83,7 +87,10 @@ void GameTest::Frames(int n) {
   for (int i = 0; i < n; i++) Frame();
 }
 
-int GameTest::Sounds(int event) const { return SoundEventCount[event]; }
+int GameTest::Sounds(int event) const {
+  PresentGameEvents();  // as the loop would have by the end of the update
+  return SoundEventCount[event];
+}
 
 namespace {
 
@@ -114,6 +121,7 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames, Steering s
   int missiles = NumMissiles, bonus = Bonus, pushPointer = PushPointer;
   const std::vector<uint32_t> checksums = CityChecksums;  // the trial flights log theirs
   const std::vector<GameMark> marks = GameMarks;
+  const std::vector<GameEvent> events = GameEvents.Pending;
   int sounds[NumSoundEvents];
   memcpy(sounds, SoundEventCount, sizeof sounds);
   CContentBase* scratch[2] = {ContentStack[3], ContentStack[4]};
@@ -161,6 +169,7 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames, Steering s
   Bonus = bonus;
   CityChecksums = checksums;
   GameMarks = marks;
+  GameEvents.Pending = events;
   memcpy(SoundEventCount, sounds, sizeof sounds);
   PushPointer = pushPointer;
   ContentStack[3] = scratch[0];
@@ -189,6 +198,7 @@ void SoundedGameTest::TearDown() {
 }
 
 std::vector<int> SoundedGameTest::PlayedEvents() const {
+  PresentGameEvents();
   std::vector<int> events;
   for (SAMPLE* s : Played)
     for (int e = 0; e < NumSoundEvents; e++)

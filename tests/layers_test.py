@@ -48,6 +48,9 @@ class Layers(unittest.TestCase):
             ("core/random.cpp", '#include "program/main_loop.h"'),
             ("render/rasteriser.cpp", '#include "platform/pages.h"\n#include "screens/content.h"'),
             ("platform/pages.h", '#  include "render/target.h"'),
+            ("game/game_state.cpp", '#include "saves/hall.h"'),
+            ("saves/hall.cpp", '#include "screens/content.h"'),
+            ("world/city_map.cpp", '#include "game/events.h"'),
         ]
         for path, include in cases:
             with self.subTest(path=path):

@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/teaching.h"
 #include "platform/sound.h"
+#include "program/effects.h"
 #include "saves/settings.h"
 #include "screens/attract_screen.h"
 #include "screens/guide_screen.h"

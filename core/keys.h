@@ -14,3 +14,17 @@ struct KeyView {
 extern KeyView Keys;
 
 inline bool KeyDown(int scancode) { return Keys.Down[scancode] != 0; }
+
+// The edges of the keys as one reader sees them: a key is pressed when it is
+// down now and was not at the reader's last look, released the other way.
+// Readers look at different moments of an iteration (a screen in its
+// Update, the pause and the display keys around it, a replay's viewer
+// before the recorded keys replace the player's), so each keeps its own.
+// A cleared one ({}) has seen nothing down: a key held from before is a
+// press until SeeKeys. Pads are in Keys, so their buttons have edges too.
+struct KeyEdges {
+  unsigned char Was[KeyCount];
+};
+inline bool KeyPressed(const KeyEdges& edges, int scancode) { return KeyDown(scancode) && !edges.Was[scancode]; }
+inline bool KeyReleased(const KeyEdges& edges, int scancode) { return !KeyDown(scancode) && edges.Was[scancode]; }
+void SeeKeys(KeyEdges& edges);  // what is down now has been seen: no press until it is let go

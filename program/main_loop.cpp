@@ -23,7 +23,7 @@
 std::atomic<int> TimeVar{0};
 std::atomic<int> Quit{0};
 // No key down before, no mode change to wait out, and the next frame drawn.
-static const LoopState LoopAtStart = {false, false, false, false, false, false, true};
+static const LoopState LoopAtStart = {{}, {}, false, true};
 LoopState Loop = LoopAtStart;
 
 void TimerFunc() { TimeVar.fetch_add(1); }
@@ -39,14 +39,13 @@ void UpdateStep() {
   int action = ContentStay;
   const bool verdict = ReplayVerdictShown();  // an Escape there ends the verdict, and no more
   if (!ReplayBeforeUpdate(action, Pause.Paused)) action = ActiveContent()->Update();
-  bool escDown = KeyDown(KEY_ESC);
-  if (escDown && !Loop.EscWasDown && !verdict) {
+  if (KeyPressed(Loop.Escape, KEY_ESC) && !verdict) {
     UnwindContentStack();
     action = ContentPop;
   }
-  Loop.EscWasDown = escDown;
+  SeeKeys(Loop.Escape);
   ApplyContentAction(action);
-  if (ReplayAfterUpdate(wasInGame, before, timer)) Loop.EscWasDown = true;  // the Escape that left a replay
+  if (ReplayAfterUpdate(wasInGame, before, timer)) Loop.Escape.Was[KEY_ESC] = 1;  // the Escape that left a replay
   PresentGameEvents();
 }
 
@@ -72,21 +71,18 @@ void DrawStep() {
 }
 
 void DisplayKeyStep() {
-  bool f2Down = KeyDown(KEY_F2);
-  bool enterDown = KeyDown(KEY_ENTER);
-  bool f3Down = KeyDown(KEY_F3);
-  bool f11Down = KeyDown(KEY_F11);
+  KeyEdges& seen = Loop.DisplayKeys;
   if (Loop.DisplayKeysLatched) {
     // The key that changed the mode may still be held, whatever the key
     // array says now: it is not pressed again until it has been let go.
     if (XServer.DisplayKeysHeld()) {
-      Loop.F2WasDown = Loop.EnterWasDown = Loop.F3WasDown = Loop.F11WasDown = true;
+      for (int k : {KEY_F2, KEY_ENTER, KEY_F3, KEY_F11}) seen.Was[k] = 1;
       return;
     }
     Loop.DisplayKeysLatched = false;
   }
-  bool f2Pressed = f2Down && !Loop.F2WasDown, enterPressed = enterDown && !Loop.EnterWasDown;
-  bool f3Pressed = f3Down && !Loop.F3WasDown, f11Pressed = f11Down && !Loop.F11WasDown;
+  const bool f2Pressed = KeyPressed(seen, KEY_F2), enterPressed = KeyPressed(seen, KEY_ENTER);
+  const bool f3Pressed = KeyPressed(seen, KEY_F3), f11Pressed = KeyPressed(seen, KEY_F11);
   if (f2Pressed || enterPressed || f3Pressed || f11Pressed) {
     WakeLibraryThreads();  // a mode change needs the library's threads
     Loop.DisplayKeysLatched = true;
@@ -97,10 +93,7 @@ void DisplayKeyStep() {
   if (ok) ok = FollowWindowResize();
   if (ok) ok = TakeDisplayChoice();
   if (!ok) Quit.store(1);
-  Loop.F2WasDown = f2Down;
-  Loop.EnterWasDown = enterDown;
-  Loop.F3WasDown = f3Down;
-  Loop.F11WasDown = f11Down;
+  SeeKeys(seen);
 }
 
 static void LibraryRest(unsigned int ms) { rest(ms); }

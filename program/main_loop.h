@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "core/frame_counter.h"
+#include "core/keys.h"
 
 extern std::atomic<int> TimeVar;  // 200 Hz ticks not yet consumed by pacing
 extern std::atomic<int> Quit;     // set by the close button, a quit signal, or when no mode can be set
@@ -13,11 +14,8 @@ extern std::atomic<int> Quit;     // set by the close button, a quit signal, or 
 // The loop's own state between iterations: the previous samples of the keys
 // it acts on when newly pressed, and whether pacing lets the next one draw.
 struct LoopState {
-  bool EscWasDown;
-  bool EnterWasDown;
-  bool F2WasDown;
-  bool F3WasDown;
-  bool F11WasDown;
+  KeyEdges Escape;        // seen after each update
+  KeyEdges DisplayKeys;   // F2, Enter, F3 and F11, seen after each drawing
   bool DisplayKeysLatched;  // since a mode change, until the display keys are up on the keyboard
   bool DrawNextFrame;       // false when pacing decided to skip the next drawing
 };

@@ -77,10 +77,8 @@ void PauseStep() {
   bool inGame = GameInProgress();
   if (!inGame) Pause.Paused = false;  // the game ended or was abandoned, or there is none
 
-  bool pDown = KeyDown(KEY_P);
   bool pauseKey = KeyDown(KEY_PAUSE);
-  bool pressed = (pDown && !Pause.PWasDown) || pauseKey != Pause.PauseKeyWas;
-  Pause.PWasDown = pDown;
+  bool pressed = KeyPressed(Pause.Seen, KEY_P) || pauseKey != Pause.PauseKeyWas;
   Pause.PauseKeyWas = pauseKey;
   if (pressed && inGame) {
     if (Pause.Paused) {
@@ -94,8 +92,7 @@ void PauseStep() {
     }
   }
 
-  bool muteDown = KeyDown(KEY_M);
-  if (muteDown && !Pause.MuteWasDown) {
+  if (KeyPressed(Pause.Seen, KEY_M)) {
     SetSoundMuted(!SoundMuted());
     Pause.NoticeLeft = NoticeFrames;
     Pause.RedrawWanted = true;
@@ -103,7 +100,7 @@ void PauseStep() {
     Pause.NoticeLeft--;
     Pause.RedrawWanted = true;  // showing, or just gone
   }
-  Pause.MuteWasDown = muteDown;
+  SeeKeys(Pause.Seen);
 }
 
 bool PausedFrameWanted() {

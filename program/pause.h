@@ -4,12 +4,12 @@
 // screens; with their keys untouched and the window focused they change
 // nothing at all.
 #pragma once
+#include "core/keys.h"
 
 struct PauseState {
   bool Paused;        // no Update, frozen counters, the picture with an overlay
   bool PadPulled;     // since the last step
-  bool PWasDown;      // the previous samples of P and M
-  bool MuteWasDown;
+  KeyEdges Seen;      // P and M, seen after each update
   bool PauseKeyWas;   // the Pause key's last state: a latch, each change a press
   int NoticeLeft;     // iterations the sound notice still shows
   bool RedrawWanted;  // the frozen frame must be drawn again

@@ -227,10 +227,8 @@ void StartPlayback(const ReplayData& replay) {
 
 bool ReplayBeforeUpdate(int& action, bool paused) {
   ReplayState& r = Replays;
-  const bool rDown = KeyDown(KEY_R), escDown = KeyDown(KEY_ESC);
-  const bool rPressed = rDown && !r.RWasDown, escPressed = escDown && !r.EscWasDown;
-  r.RWasDown = rDown;
-  r.EscWasDown = escDown;
+  const bool rPressed = KeyPressed(r.Viewer, KEY_R), escPressed = KeyPressed(r.Viewer, KEY_ESC);
+  SeeKeys(r.Viewer);
   if (r.Playing && r.Demo && AnyKeyDown()) {  // any key or button ends a demo, and starts nothing
     r.ViewerLeft = true;
     r.HoldTitle = true;

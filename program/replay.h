@@ -10,6 +10,7 @@
 #pragma once
 #include <string>
 
+#include "core/keys.h"
 #include "saves/replay_file.h"
 #include "saves/replay_folder.h"
 
@@ -25,7 +26,7 @@ struct ReplayState {
   int DepartedCity;        // where a mark showed the game going another way; 0 while it has not
   RandomState LiveRandom;  // the live game's sequence, put back after playing
   bool LiveAssists;
-  bool RWasDown, EscWasDown;  // the viewer's keys at the previous iteration
+  KeyEdges Viewer;            // R and Escape, seen before the recorded keys take their place
   bool ViewerLeft;            // Escape during playing: what was played so far is all there is
   std::string Verdict;     // what the last playing found, shown a while on a screen of its own
   size_t VerdictBreak;     // where its second line begins

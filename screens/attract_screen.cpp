@@ -126,15 +126,16 @@ CAttractScreen::CAttractScreen() : CAttractScreen(InstructionText) {}
 
 CAttractScreen::CAttractScreen(const char* const* instructions)
     : FrameCount(0), CrawlLength(CountCrawlLength(instructions)), Emblem(BuildEmblem()),
-      Instructions(instructions), TWas(KeyDown(KEY_T)), AWas(KeyDown(KEY_A)) {}
+      Instructions(instructions) {
+  SeeKeys(Edges);
+}
 
 CAttractScreen::~CAttractScreen() { FreeObject3d(Emblem); }
 
 void CAttractScreen::Enter() {
   ReportEvent(EventTitleBegun);
   FrameCount = 0;
-  TWas = KeyDown(KEY_T);
-  AWas = KeyDown(KEY_A);
+  SeeKeys(Edges);
 }
 
 int CAttractScreen::Update() {
@@ -166,10 +167,8 @@ int CAttractScreen::Update() {
     PushContent(new COptionsScreen());
     return ContentPush;
   }
-  const bool t = KeyDown(KEY_T), a = KeyDown(KEY_A);
-  const bool tPressed = t && !TWas, aPressed = a && !AWas;
-  TWas = t;
-  AWas = a;
+  const bool tPressed = KeyPressed(Edges, KEY_T), aPressed = KeyPressed(Edges, KEY_A);
+  SeeKeys(Edges);
   if (Teaching.NoticeLeft > 0) Teaching.NoticeLeft--;
   if (aPressed) {
     Teaching.Assists = !Teaching.Assists;

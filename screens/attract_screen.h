@@ -4,6 +4,7 @@
 // the controls; both are pushed above it, and it restarts when re-entered.
 // Beyond those, T opens the practice range and A turns the assists on or off.
 #pragma once
+#include "core/keys.h"
 #include "screens/content.h"
 #include "world/object3d.h"
 
@@ -30,7 +31,7 @@ class CAttractScreen : public CContentBase {
 
  private:
   const char* const* Instructions;
-  bool TWas, AWas;  // T and A at the previous Update: each press acts once
+  KeyEdges Edges;  // T and A: each press acts once
 
 };
 

@@ -8,25 +8,22 @@
 #include "saves/hall.h"
 #include "screens/content_stack.h"
 
-CHallScreen::CHallScreen()
-    : Chosen(0), FrameCount(0), UpWas(KeyDown(KEY_UP)), DownWas(KeyDown(KEY_DOWN)), SpaceWas(KeyDown(KEY_SPACE)) {}
+CHallScreen::CHallScreen() : Chosen(0), FrameCount(0) { SeeKeys(Edges); }
 
 int CHallScreen::Update() {
-  const bool up = KeyDown(KEY_UP), down = KeyDown(KEY_DOWN), space = KeyDown(KEY_SPACE);
+  const bool up = KeyPressed(Edges, KEY_UP), down = KeyPressed(Edges, KEY_DOWN), space = KeyPressed(Edges, KEY_SPACE);
+  SeeKeys(Edges);
   const int entries = static_cast<int>(Hall.Table.size());
   FrameCount++;
-  if (up && !UpWas) {
+  if (up) {
     Chosen = (Chosen + entries - 1) % entries;
     FrameCount = 0;
   }
-  if (down && !DownWas) {
+  if (down) {
     Chosen = (Chosen + 1) % entries;
     FrameCount = 0;
   }
-  const bool watch = space && !SpaceWas && Chosen < entries && !Hall.Table[Chosen].Replay.empty();
-  UpWas = up;
-  DownWas = down;
-  SpaceWas = space;
+  const bool watch = space && Chosen < entries && !Hall.Table[Chosen].Replay.empty();
   if (watch) {
     Hall.Watch = Chosen;  // the title plays it, as R plays the last game
     return ContentPop;

@@ -17,5 +17,5 @@ class CHallScreen : public CContentBase {
   void Draw() override;
 
  private:
-  bool UpWas, DownWas, SpaceWas;
+  KeyEdges Edges;
 };

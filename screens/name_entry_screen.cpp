@@ -46,10 +46,8 @@ CNameEntryScreen::CNameEntryScreen() : Name(HallNameLength, ' '), Cursor(0), Nam
   const std::string offered = Hall.LastName.empty() ? DefaultHallName : Hall.LastName;
   Name.replace(0, offered.size(), offered);
   Cursor = static_cast<int>(offered.size()) < HallNameLength ? static_cast<int>(offered.size()) : HallNameLength - 1;
-  for (int k = 0; k < KeyCount; k++) Was[k] = KeyDown(k);  // a key held from the game is no press here
+  SeeKeys(Edges);  // a key held from the game is no press here
 }
-
-bool CNameEntryScreen::Pressed(int k) { return KeyDown(k) && !Was[k]; }
 
 std::string CNameEntryScreen::Chosen() const {
   std::string name;
@@ -62,28 +60,28 @@ int CNameEntryScreen::Update() {
   int action = ContentStay;
   static const std::vector<TypedKey> typed = TypedKeys();
   for (const TypedKey& t : typed)
-    if (Pressed(t.Key)) {
+    if (KeyPressed(Edges, t.Key)) {
       Name[Cursor] = t.Character;
       if (Cursor < HallNameLength - 1) Cursor++;
     }
-  if (Pressed(KEY_BACKSPACE)) {
+  if (KeyPressed(Edges, KEY_BACKSPACE)) {
     if (Name[Cursor] == ' ' && Cursor > 0) Cursor--;
     Name[Cursor] = ' ';
   }
-  if (Pressed(KEY_UP)) Name[Cursor] = Stepped(Name[Cursor], 1);
-  if (Pressed(KEY_DOWN)) Name[Cursor] = Stepped(Name[Cursor], -1);
-  if (Pressed(KEY_LEFT) && Cursor > 0) Cursor--;
-  if (Pressed(KEY_RIGHT) && Cursor < HallNameLength - 1) Cursor++;
+  if (KeyPressed(Edges, KEY_UP)) Name[Cursor] = Stepped(Name[Cursor], 1);
+  if (KeyPressed(Edges, KEY_DOWN)) Name[Cursor] = Stepped(Name[Cursor], -1);
+  if (KeyPressed(Edges, KEY_LEFT) && Cursor > 0) Cursor--;
+  if (KeyPressed(Edges, KEY_RIGHT) && Cursor < HallNameLength - 1) Cursor++;
   // Confirmed when Space is let go, as "Game Over" goes: a Space still down
   // on the title would start a game.
-  if (Pressed(KEY_SPACE)) SpaceDown = true;
+  if (KeyPressed(Edges, KEY_SPACE)) SpaceDown = true;
   if (SpaceDown && !KeyDown(KEY_SPACE) && !Chosen().empty()) {
     NameHallEntry(Chosen());
     Named = true;
     action = ContentPop;
   }
   if (!KeyDown(KEY_SPACE)) SpaceDown = false;
-  for (int k = 0; k < KeyCount; k++) Was[k] = KeyDown(k);
+  SeeKeys(Edges);
   return action;
 }
 

@@ -22,9 +22,8 @@ class CNameEntryScreen : public CContentBase {
   void Exit() override;  // the game kept under the name as it stands
 
  private:
-  bool Was[KeyCount];  // the keys at the previous Update: each press acts once
+  KeyEdges Edges;  // each press acts once
   bool Named;
   bool SpaceDown;  // pressed here and not yet let go
-  bool Pressed(int k);
   std::string Chosen() const;  // the name without its empty slots
 };

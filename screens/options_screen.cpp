@@ -13,8 +13,9 @@
 #include "screens/options_choices.h"
 
 COptionsScreen::COptionsScreen()
-    : Row(RowVolume), ResetAsked(false), UpWas(KeyDown(KEY_UP)), DownWas(KeyDown(KEY_DOWN)), LeftWas(KeyDown(KEY_LEFT)),
-      RightWas(KeyDown(KEY_RIGHT)) {}
+    : Row(RowVolume), ResetAsked(false) {
+  SeeKeys(Edges);
+}
 
 void COptionsScreen::Change(int step) {
   if (Row == RowRecord) {  // once to ask, twice to reset
@@ -47,16 +48,14 @@ void COptionsScreen::Change(int step) {
 }
 
 int COptionsScreen::Update() {
-  const bool up = KeyDown(KEY_UP), down = KeyDown(KEY_DOWN), left = KeyDown(KEY_LEFT), right = KeyDown(KEY_RIGHT);
-  if (up && !UpWas) Row = (Row + OptionRowCount - 1) % OptionRowCount;
-  if (down && !DownWas) Row = (Row + 1) % OptionRowCount;
+  const bool up = KeyPressed(Edges, KEY_UP), down = KeyPressed(Edges, KEY_DOWN);
+  const bool left = KeyPressed(Edges, KEY_LEFT), right = KeyPressed(Edges, KEY_RIGHT);
+  SeeKeys(Edges);
+  if (up) Row = (Row + OptionRowCount - 1) % OptionRowCount;
+  if (down) Row = (Row + 1) % OptionRowCount;
   if (Row != RowRecord) ResetAsked = false;
-  if (left && !LeftWas) Change(-1);
-  if (right && !RightWas) Change(1);
-  UpWas = up;
-  DownWas = down;
-  LeftWas = left;
-  RightWas = right;
+  if (left) Change(-1);
+  if (right) Change(1);
   return ContentStay;
 }
 

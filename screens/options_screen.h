@@ -4,6 +4,7 @@
 // Back) leaves, as from anywhere. It also lists
 // the keys that do the rest, so that none of them is a secret.
 #pragma once
+#include "core/keys.h"
 #include "screens/content.h"
 
 enum OptionRows { RowVolume, RowPitch, RowAssists, RowWidescreen, RowDisplay, RowRumble, RowRecord, OptionRowCount };
@@ -17,6 +18,6 @@ class COptionsScreen : public CContentBase {
   void Draw() override;
 
  private:
-  bool UpWas, DownWas, LeftWas, RightWas;
+  KeyEdges Edges;
   void Change(int step);
 };

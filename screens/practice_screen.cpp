@@ -11,18 +11,13 @@
 #include "screens/content_stack.h"
 #include "screens/game_screen.h"
 
-CPracticeScreen::CPracticeScreen()
-    : City(HighRound > 1 ? HighRound : 1), LeftWas(KeyDown(KEY_LEFT)),
-      RightWas(KeyDown(KEY_RIGHT)), SpaceWas(KeyDown(KEY_SPACE)) {}
+CPracticeScreen::CPracticeScreen() : City(HighRound > 1 ? HighRound : 1) { SeeKeys(Edges); }
 
 int CPracticeScreen::Update() {
-  const bool left = KeyDown(KEY_LEFT), right = KeyDown(KEY_RIGHT), space = KeyDown(KEY_SPACE);
-  if (left && !LeftWas && City > 1) City--;
-  if (right && !RightWas && City < HighRound) City++;
-  const bool start = space && !SpaceWas;
-  LeftWas = left;
-  RightWas = right;
-  SpaceWas = space;
+  if (KeyPressed(Edges, KEY_LEFT) && City > 1) City--;
+  if (KeyPressed(Edges, KEY_RIGHT) && City < HighRound) City++;
+  const bool start = KeyPressed(Edges, KEY_SPACE);
+  SeeKeys(Edges);
   if (start) {
     PushContent(new CGameScreen(City));
     return ContentReplace;

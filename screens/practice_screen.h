@@ -3,6 +3,7 @@
 // Space starts (a game whose missiles never run out and whose cities count
 // for nothing), and Escape goes back to the title as from anywhere.
 #pragma once
+#include "core/keys.h"
 #include "screens/content.h"
 
 class CPracticeScreen : public CContentBase {
@@ -13,5 +14,5 @@ class CPracticeScreen : public CContentBase {
   void Draw() override;
 
  private:
-  bool LeftWas, RightWas, SpaceWas;  // the keys at the previous Update: each press moves once
+  KeyEdges Edges;  // each press moves once
 };

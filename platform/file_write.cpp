@@ -39,12 +39,13 @@ static const char SuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQ
 
 // Six letters that differ from call to call and from process to process;
 // O_EXCL, not these, is what makes the name ours.
+FileWriteState FileWrites;
+
 static std::string Suffix(unsigned int attempt) {
-  static unsigned int calls;
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   unsigned long long n = static_cast<unsigned long long>(now.tv_nsec) * 2654435761u ^
-                         (static_cast<unsigned long long>(++calls) << 20) ^ (attempt * 40503u) ^
+                         (static_cast<unsigned long long>(++FileWrites.SuffixCalls) << 20) ^ (attempt * 40503u) ^
                          static_cast<unsigned long long>(getpid()) << 32;
   std::string suffix;
   for (size_t i = 0; i < TempSuffixLength; i++) {

@@ -7,6 +7,11 @@
 #include <cstddef>
 #include <string>
 
+struct FileWriteState {
+  unsigned int SuffixCalls;  // temporary names made so far: each differs from the last
+};
+extern FileWriteState FileWrites;
+
 // The folder part of a path, "." when it has none.
 std::string FolderOf(const std::string& path);
 

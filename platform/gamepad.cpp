@@ -11,19 +11,9 @@
 
 #include "platform/sound.h"
 
-namespace {
-
-struct OpenPad {
-  SDL_GameController* Pad;
-  bool Used;  // gave input since the last ForgetPadUse
-};
-
-struct GamepadState {
-  bool Started;
-  std::vector<OpenPad> Pads;
-  int PulledUsed;  // pads pulled out since the last poll that had been used
-};
 GamepadState Gamepad;
+
+namespace {
 
 void Open(int index) {
   if (!SDL_IsGameController(index)) return;
@@ -173,10 +163,9 @@ void ForgetPadUse() {
   for (OpenPad& open : Gamepad.Pads) open.Used = false;
 }
 
-static bool RumbleOn = true;
-void SetRumble(bool on) { RumbleOn = on; }
+void SetRumble(bool on) { Gamepad.RumbleOff = !on; }
 
 void RumbleOnImpact() {
-  if (SoundMuted() || !RumbleOn) return;
+  if (SoundMuted() || Gamepad.RumbleOff) return;
   for (const OpenPad& open : Gamepad.Pads) SDL_GameControllerRumble(open.Pad, 0xC000, 0xFFFF, 180);
 }

@@ -5,6 +5,7 @@
 // the keyboard, the timer and the sound. This layer only reports what the
 // pads hold; what each input means is the game's business.
 #pragma once
+#include <vector>
 
 // The inputs a report carries: the left stick (with a dead zone) and the
 // D-pad as four directions, five face and centre buttons, and the right
@@ -13,6 +14,20 @@
 enum PadInput {
   PadLeft, PadRight, PadUp, PadDown, PadSouth, PadBack, PadStart, PadNorth, PadRightShoulder, PadWest, PadInputCount
 };
+
+struct _SDL_GameController;
+struct OpenPad {
+  _SDL_GameController* Pad;
+  bool Used;  // gave input since the last ForgetPadUse
+};
+// The open pads, touched on the main thread only.
+struct GamepadState {
+  bool Started;
+  std::vector<OpenPad> Pads;
+  int PulledUsed;  // pads pulled out since the last poll that had been used
+  bool RumbleOff;  // the player turned the rumble off in the options
+};
+extern GamepadState Gamepad;
 
 struct PadReport {
   bool Held[PadInputCount];  // held on any pad

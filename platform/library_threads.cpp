@@ -9,23 +9,23 @@
 
 #include "platform/x_connection.h"
 
-static bool Parked;  // main thread only
+LibraryThreadsState LibraryThreads;
 
 static bool OnX11() {
   return system_driver && system_driver->id == SYSTEM_XWINDOWS && _unix_bg_man && _unix_bg_man->multi_threaded;
 }
 
 void ParkLibraryThreads(void (*tick)()) {
-  if (Parked || !OnX11()) return;
+  if (LibraryThreads.Parked || !OnX11()) return;
   remove_int(tick);
   _unix_bg_man->disable_interrupts();  // the thread waits at its next round of callbacks
-  Parked = true;
+  LibraryThreads.Parked = true;
 }
 
 bool UnparkLibraryThreads() {
-  if (!Parked) return false;
+  if (!LibraryThreads.Parked) return false;
   _unix_bg_man->enable_interrupts();
-  Parked = false;
+  LibraryThreads.Parked = false;
   return true;
 }
 
@@ -41,5 +41,5 @@ void LibraryInputRound() {
 }
 
 void PumpLibraryInput() {
-  if (Parked) LibraryInputRound();
+  if (LibraryThreads.Parked) LibraryInputRound();
 }

@@ -9,6 +9,11 @@
 
 // Removes tick (installed with install_int_ex) and holds the background
 // thread; no-op when already parked or not on X11.
+struct LibraryThreadsState {
+  bool Parked;  // main thread only
+};
+extern LibraryThreadsState LibraryThreads;
+
 void ParkLibraryThreads(void (*tick)());
 // Lets the thread go. True when it had been parked: the caller then installs
 // its tick again.

@@ -111,20 +111,20 @@ void SetupSoundOn(int digiCard) {
 
 void SetupSound() { SetupSoundOn(DIGI_AUTODETECT); }
 
-static bool Muted;
+SoundState Sound;
 
 void SetSoundMuted(bool muted) {
-  Muted = muted;
+  Sound.Muted = muted;
   if (muted) HaltSound();
 }
 
-bool SoundMuted() { return Muted; }
+bool SoundMuted() { return Sound.Muted; }
 
 void SetSoundVolume(int volume) { set_volume(volume < 0 ? 0 : volume > 255 ? 255 : volume, -1); }
 
 void TriggerSoundEvent(int event) {
   SoundEventCount[event]++;
-  if (Sounds[event] && !Muted) Samples.Play(Sounds[event]);
+  if (Sounds[event] && !Sound.Muted) Samples.Play(Sounds[event]);
 }
 
 void HaltSound() {

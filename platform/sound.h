@@ -45,6 +45,11 @@ void SetupSound();                 // any digital driver, then the five files un
 void SetupSoundOn(int digiCard);   // the same with a chosen driver (tests use DIGI_NONE)
 void TriggerSoundEvent(int event); // plays once if loaded
 void HaltSound();                  // stops every loaded sample
+struct SoundState {
+  bool Muted;  // M: nothing plays. Not saved.
+};
+extern SoundState Sound;
+
 // Muted: nothing plays, and muting stops what is playing. Not saved.
 void SetSoundMuted(bool muted);
 // The library's digital volume, 0 (silent) to 255 (full, as at start-up).

@@ -5,16 +5,9 @@
 #include <allegro.h>
 #include <xalleg.h>
 
-namespace {
-struct WindowImageState {
-  uint32_t Pixels[256];  // the palette as the window's pixels, for this frame
-  bool PixelsChanged;    // since the frame before: the image is in other colours
-  int Width;             // the page's size, which the window's image covers
-  int Height;
-  WindowImageTarget Target;
-  bool ForTests;         // Target is the tests' own, not the library's
-};
 WindowImageState WindowImage;
+
+namespace {
 
 int ShiftOfByte(unsigned long mask) {
   for (int shift = 0; shift <= 24; shift += 8)

@@ -36,8 +36,20 @@ struct WindowImageTarget {
   PixelLayout Layout;
   void (*Put)(int x, int y, int width, int height);
 };
+// What sending the page into the window's image keeps between frames.
+struct WindowImageState {
+  uint32_t Pixels[256];  // the palette as the window's pixels, for this frame
+  bool PixelsChanged;    // since the frame before: the image is in other colours
+  int Width;             // the page's size, which the window's image covers
+  int Height;
+  WindowImageTarget Target;
+  bool ForTests;         // Target is the tests' own, not the library's
+};
+extern WindowImageState WindowImage;
+
 // Tests: an image of their own in place of the X window's; null for the
 // window's again.
+
 void SetWindowImageForTests(const WindowImageTarget* target);
 
 // Whether this frame's copy can go straight into the window's image: an

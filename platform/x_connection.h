@@ -4,9 +4,21 @@
 // window that closed between two requests) are ignored, since each caller
 // already checks what it gets back.
 #pragma once
+#include <X11/Xlib.h>
+
 #include <vector>
 
-struct _XDisplay;
+// Main thread only: the connection, and what watching the window on it has
+// learnt. A test may reset it with {} before the connection is opened.
+struct XConnectionState {
+  _XDisplay* Connection;
+  bool Tried;  // opening was tried: with no server, once is enough
+  XErrorHandler OtherErrors;  // the handler before ours: the library's or Xlib's
+  unsigned long Watched;          // the window whose configure events are read, or 0
+  int GivenWidth, GivenHeight;    // the last size a configure event told, 0 before any
+  bool GivenMaximised;            // and whether the window was maximised then
+};
+extern XConnectionState XConnection;
 
 // Null without an X server.
 _XDisplay* OurXConnection();

@@ -12,15 +12,12 @@
 #include "platform/x_connection.h"
 #include "platform/x_server.h"
 
-static Window Watched = None;
-static int GivenWidth, GivenHeight;  // the last size a configure event told, 0 before any
-static bool GivenMaximised;          // and whether the window was maximised then
 
 // Whether the window manager says the window is maximised both ways
 // (_NET_WM_STATE).
 static bool Maximised(Display* c) {
   int found = 0;
-  for (unsigned long state : WindowProperty(Watched, "_NET_WM_STATE", XA_ATOM))
+  for (unsigned long state : WindowProperty(XConnection.Watched, "_NET_WM_STATE", XA_ATOM))
     for (const char* name : {"_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT"})
       found += state == XInternAtom(c, name, False) ? 1 : 0;
   return found == 2;
@@ -36,35 +33,35 @@ void LetWindowResize(int minWidth, int minHeight) {
   hints->min_height = minHeight;
   XSetWMNormalHints(c, _xwin.wm_window, hints);
   XFree(hints);
-  if (Watched != _xwin.wm_window) {
-    Watched = _xwin.wm_window;
-    XSelectInput(c, Watched, StructureNotifyMask);
+  if (XConnection.Watched != _xwin.wm_window) {
+    XConnection.Watched = _xwin.wm_window;
+    XSelectInput(c, XConnection.Watched, StructureNotifyMask);
   }
   // The library's new mode resizes the window, which the window manager
   // takes as the end of maximising: a window that was maximised is made so
   // again (at the size it already has).
-  if (GivenMaximised) AskWindowState(Watched, true, "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT");
-  GivenWidth = GivenHeight = 0;  // what came before this mode is no longer news
-  GivenMaximised = false;
+  if (XConnection.GivenMaximised) AskWindowState(XConnection.Watched, true, "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT");
+  XConnection.GivenWidth = XConnection.GivenHeight = 0;  // what came before this mode is no longer news
+  XConnection.GivenMaximised = false;
   XFlush(c);
 }
 
 bool WindowResized(int width, int height, int* newWidth, int* newHeight) {
   Display* c = OurXConnection();
-  if (!c || Watched == None) return false;
+  if (!c || XConnection.Watched == None) return false;
   const bool waiting = XInputWaiting(c);  // most iterations have nothing
   while (waiting && XPending(c) > 0) {
     XEvent event;
     XNextEvent(c, &event);
-    if (event.type == ConfigureNotify && event.xconfigure.window == Watched &&
-        (event.xconfigure.width != GivenWidth || event.xconfigure.height != GivenHeight)) {
-      GivenWidth = event.xconfigure.width;
-      GivenHeight = event.xconfigure.height;
-      GivenMaximised = Maximised(c);
+    if (event.type == ConfigureNotify && event.xconfigure.window == XConnection.Watched &&
+        (event.xconfigure.width != XConnection.GivenWidth || event.xconfigure.height != XConnection.GivenHeight)) {
+      XConnection.GivenWidth = event.xconfigure.width;
+      XConnection.GivenHeight = event.xconfigure.height;
+      XConnection.GivenMaximised = Maximised(c);
     }
   }
-  if (GivenWidth <= 0 || (GivenWidth == width && GivenHeight == height)) return false;
-  *newWidth = GivenWidth;
-  *newHeight = GivenHeight;
+  if (XConnection.GivenWidth <= 0 || (XConnection.GivenWidth == width && XConnection.GivenHeight == height)) return false;
+  *newWidth = XConnection.GivenWidth;
+  *newHeight = XConnection.GivenHeight;
   return true;
 }

@@ -16,9 +16,7 @@
 #include <vector>
 
 
-static Display* Connection;
-static bool Tried;
-static int (*OtherErrors)(Display*, XErrorEvent*);  // the handler before ours: the library's or Xlib's
+XConnectionState XConnection;
 
 // A window we ask about can close between two questions (one that took the
 // focus a moment ago, say); the server then answers with an error, which
@@ -26,17 +24,17 @@ static int (*OtherErrors)(Display*, XErrorEvent*);  // the handler before ours: 
 // an error only means the window is gone, and the question's own result
 // already says it failed; errors on any other connection go where they went.
 static int IgnoreErrorsOnOurConnection(Display* display, XErrorEvent* error) {
-  if (display == Connection) return 0;
-  return OtherErrors ? OtherErrors(display, error) : 0;
+  if (display == XConnection.Connection) return 0;
+  return XConnection.OtherErrors ? XConnection.OtherErrors(display, error) : 0;
 }
 
 Display* OurXConnection() {
-  if (!Tried) {
-    Tried = true;
-    Connection = XOpenDisplay(nullptr);
-    if (Connection) OtherErrors = XSetErrorHandler(IgnoreErrorsOnOurConnection);
+  if (!XConnection.Tried) {
+    XConnection.Tried = true;
+    XConnection.Connection = XOpenDisplay(nullptr);
+    if (XConnection.Connection) XConnection.OtherErrors = XSetErrorHandler(IgnoreErrorsOnOurConnection);
   }
-  return Connection;
+  return XConnection.Connection;
 }
 
 bool XInputWaiting(Display* connection) {
@@ -47,14 +45,14 @@ bool XInputWaiting(Display* connection) {
 }
 
 static bool KeyHeld(const char keys[32], KeySym symbol) {
-  KeyCode code = XKeysymToKeycode(Connection, symbol);
+  KeyCode code = XKeysymToKeycode(XConnection.Connection, symbol);
   return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
 }
 
 bool DisplayKeysHeldOnKeyboard() {
   if (!OurXConnection()) return false;
   char keys[32];
-  XQueryKeymap(Connection, keys);
+  XQueryKeymap(XConnection.Connection, keys);
   return KeyHeld(keys, XK_Return) || KeyHeld(keys, XK_KP_Enter) || KeyHeld(keys, XK_F2) || KeyHeld(keys, XK_F3) ||
          KeyHeld(keys, XK_F11);
 }
@@ -62,7 +60,7 @@ bool DisplayKeysHeldOnKeyboard() {
 static Window ParentOf(Window w) {
   Window root, parent, *children = nullptr;
   unsigned int count = 0;
-  if (!XQueryTree(Connection, w, &root, &parent, &children, &count)) return None;
+  if (!XQueryTree(XConnection.Connection, w, &root, &parent, &children, &count)) return None;
   if (children) XFree(children);
   return parent == root ? None : parent;
 }
@@ -80,8 +78,8 @@ static FocusOwner WhoHasFocus() {
   if (!OurXConnection()) return FocusNobodys;
   Window focus;
   int revert;
-  XGetInputFocus(Connection, &focus, &revert);
-  if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(Connection)) return FocusNobodys;
+  XGetInputFocus(XConnection.Connection, &focus, &revert);
+  if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(XConnection.Connection)) return FocusNobodys;
   // The library's windows: the one drawn into, the managed one and the full-screen one.
   for (Window ours : {_xwin.window, _xwin.wm_window, _xwin.fs_window}) {
     if (ours == None) continue;
@@ -100,7 +98,7 @@ std::vector<unsigned long> WindowProperty(unsigned long window, const char* name
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(Connection, window, XInternAtom(Connection, name, False), 0, 4096, False, type, &actual,
+  if (XGetWindowProperty(XConnection.Connection, window, XInternAtom(XConnection.Connection, name, False), 0, 4096, False, type, &actual,
                          &format, &count, &after, &data) == Success &&
       data && format == 32)
     items.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
@@ -112,24 +110,24 @@ void AskWindowState(unsigned long window, bool add, const char* first, const cha
   XEvent event = {};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(Connection, "_NET_WM_STATE", False);
+  event.xclient.message_type = XInternAtom(XConnection.Connection, "_NET_WM_STATE", False);
   event.xclient.format = 32;
   event.xclient.data.l[0] = add ? 1 : 0;
-  event.xclient.data.l[1] = static_cast<long>(XInternAtom(Connection, first, False));
-  event.xclient.data.l[2] = second ? static_cast<long>(XInternAtom(Connection, second, False)) : 0;
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(XConnection.Connection, first, False));
+  event.xclient.data.l[2] = second ? static_cast<long>(XInternAtom(XConnection.Connection, second, False)) : 0;
   event.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(Connection, DefaultRootWindow(Connection), False, SubstructureRedirectMask | SubstructureNotifyMask,
+  XSendEvent(XConnection.Connection, DefaultRootWindow(XConnection.Connection), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &event);
 }
 
 bool WindowManagerFullScreen() {
   if (!OurXConnection()) return false;
-  const Window root = DefaultRootWindow(Connection);
+  const Window root = DefaultRootWindow(XConnection.Connection);
   // A window manager that says so, and is still there to say it: its check
   // window names itself.
   const std::vector<unsigned long> check = WindowProperty(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
   if (check.empty() || WindowProperty(check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) != check) return false;
-  const Atom fullScreen = XInternAtom(Connection, "_NET_WM_STATE_FULLSCREEN", False);
+  const Atom fullScreen = XInternAtom(XConnection.Connection, "_NET_WM_STATE_FULLSCREEN", False);
   for (unsigned long atom : WindowProperty(root, "_NET_SUPPORTED", XA_ATOM))
     if (atom == fullScreen) return true;
   return false;

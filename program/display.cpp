@@ -67,12 +67,7 @@ static bool SetupWindow(int width, int height) {
   return true;
 }
 
-// What the display keeps beyond the player's choices, on the main thread.
-static struct {
-  bool InWindowManagerFullScreen;      // asked for, and not yet asked to end
-  int ResizeWidth, ResizeHeight;       // the size the window manager gave last
-  int ResizeHeld;                      // for how many iterations it has held
-} Following;
+DisplayFollowingState Following;
 
 // F3's steps again, and they are what is kept, rather than a size the
 // window manager gave.

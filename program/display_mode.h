@@ -15,3 +15,11 @@ struct DisplayModeState {
 };
 extern DisplayModeState DisplayMode;
 
+// What the display keeps beyond the player's choices, on the main thread.
+struct DisplayFollowingState {
+  bool InWindowManagerFullScreen;  // asked for, and not yet asked to end
+  int ResizeWidth, ResizeHeight;   // the size the window manager gave last
+  int ResizeHeld;                  // for how many iterations it has held
+};
+extern DisplayFollowingState Following;
+

@@ -22,13 +22,9 @@
 #include "world/background.h"
 #include "world/buildings.h"
 
-namespace {
-
-struct HeadlessState {
-  BITMAP* Page;
-  BITMAP* Picture;  // the page's 4:3 area, or the page itself
-};
 HeadlessState Headless;
+
+namespace {
 
 void NoSleep(unsigned int) {}
 

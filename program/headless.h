@@ -8,6 +8,12 @@
 struct BITMAP;
 struct ReplayData;
 
+struct HeadlessState {
+  BITMAP* Page;
+  BITMAP* Picture;  // the page's 4:3 area, or the page itself
+};
+extern HeadlessState Headless;
+
 // Starts the library without a display, makes a page of the size (drawn
 // through its centred 4:3 area, as a desktop's page is), puts the title on
 // the stack and starts playing the replay from it, and draws the game's

@@ -33,14 +33,13 @@ static std::atomic<unsigned int> GraceGains{0};
 // screen) may never move the focus, and then no gain ends the grace: for a
 // while after it the main thread asks whether the window has the focus, and
 // ends the grace itself when it has.
-static int GraceLooksLeft;
 constexpr int GraceLooks = 25;
 
 void ResetPause() {
   Pause = {};
   Pause.PauseKeyWas = key[KEY_PAUSE] != 0;  // a latch left on from before is not a press
   GraceActive.store(false);
-  GraceLooksLeft = 0;
+  Pause.GraceLooksLeft = 0;
   Pause.LossesSeen = FocusLosses.load();
 }
 
@@ -60,8 +59,8 @@ void PauseStepBeforeUpdate() {
   // focus changes of its own keyboard grab in full screen, where the game
   // holds the keyboard whatever has the focus, and those of a mode change
   // closing the old window, after which the focus is nobody's for a moment.
-  if (GraceActive.load() && GraceLooksLeft > 0) {
-    GraceLooksLeft--;
+  if (GraceActive.load() && Pause.GraceLooksLeft > 0) {
+    Pause.GraceLooksLeft--;
     if (XServer.FocusOnOurWindow()) GraceActive.store(false);
   }
   const unsigned int losses = FocusLosses.load();
@@ -153,7 +152,7 @@ void OnPadPulled() { Pause.PadPulled = true; }
 void DisplayModeChanged() {
   GraceGains.store(FocusGains.load());
   GraceActive.store(true);
-  GraceLooksLeft = GraceLooks;
+  Pause.GraceLooksLeft = GraceLooks;
   Pause.LossesSeen = FocusLosses.load();  // whatever the old window lost is forgotten
   Pause.RedrawWanted = true;  // the new pages start black
   WatchFocus();

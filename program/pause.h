@@ -14,6 +14,7 @@ struct PauseState {
   int NoticeLeft;     // iterations the sound notice still shows
   bool RedrawWanted;  // the frozen frame must be drawn again
   unsigned int LossesSeen;  // focus losses already taken into account
+  int GraceLooksLeft;       // after a mode change: looks at the focus that may still end the grace
 };
 extern PauseState Pause;
 

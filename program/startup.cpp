@@ -111,8 +111,7 @@ static void SaveOnDisplayLoss() {
            (choices & 128) != 0, (choices & 64) != 0, (choices & 256) != 0, size & 0xFFFF, size >> 16});
 }
 
-// With --replay: the loop ends once the replay has been played.
-static bool ReplayOnly;
+RunState Run;
 
 static void AfterEachIteration() {
   if (Choices.Changed) {  // the options screen's changes are kept at once
@@ -129,19 +128,12 @@ static void AfterEachIteration() {
       fprintf(stderr, "quarvex: the record was not reset in %s: %s\n", StateFileName, why.c_str());
   }
   PublishSaveState();
-  if (ReplayOnly && !ReplayPlaying() && !ReplayVerdictShown()) Quit.store(1);  // a departure said first
+  if (Run.ReplayOnly && !ReplayPlaying() && !ReplayVerdictShown()) Quit.store(1);  // a departure said first
 }
 
-int RunQuarvex(const char* replayFile) {
-  ReplayData replay;
-  ReplayOnly = replayFile != nullptr;
-  if (ReplayOnly) {
-    std::string why;
-    if (!ReadReplayOption(replayFile, replay, &why)) {
-      fprintf(stderr, "quarvex: %s\n", why.c_str());
-      return 1;
-    }
-  }
+// The library, its keyboard and timer, the game's random sequence; false,
+// with the reason said, when the game cannot run at all.
+static bool StartLibrary() {
   OpenStandardDescriptors();
   IgnoreBrokenPipes();
   HoldQuitSignals();
@@ -161,7 +153,7 @@ int RunQuarvex(const char* replayFile) {
     fprintf(stderr, "quarvex: cannot start: %s; nothing was changed\n",
             started ? "the library's configuration chose its \"none\" system driver (is allegro.cfg right?)"
                     : WhyNoStart(allegro_error));
-    return 1;
+    return false;
   }
   // Before any driver registers a background function: the sound's goes
   // straight to the manager that sleeps its whole 10 ms.
@@ -169,7 +161,11 @@ int RunQuarvex(const char* replayFile) {
   install_keyboard();
   install_timer();
   SeedRandom(static_cast<unsigned int>(time(nullptr)));
+  return true;
+}
 
+// The record and the settings, before the first mode is chosen.
+static void ReadSavedChoices() {
   SavedState saved = {false, false, HighRound};
   std::string why;
   if (ReadStateFile(StateFileName, saved, &why) == StateFileUnreadable)
@@ -195,7 +191,11 @@ int RunQuarvex(const char* replayFile) {
   }
   PublishSaveState();
   CatchDisplayLoss(SaveOnDisplayLoss);  // from here on there is something to save
+}
 
+// The window and its first mode, then every subsystem that needs one; the
+// palette waits for the mode.
+static void OpenDisplayAndSubsystems() {
   set_window_title("Quarvex");
   // The close button works from the first window on: a slow step after it
   // then only delays the way out.
@@ -218,7 +218,11 @@ int RunQuarvex(const char* replayFile) {
   StartTick();
   BuildPalette();
   Video.ApplyPalette(GamePalette);
+}
 
+// The title in the stack's bottom slot, entered last; the hall of fame and
+// the replays beside the game; and with --replay, its game pushed at once.
+static void EnterTitle() {
   ContentPointer = 0;
   GlobalTimer = 0;
   ContentStack[0] = new CAttractScreen();
@@ -230,14 +234,17 @@ int RunQuarvex(const char* replayFile) {
   LoadHall("hall.txt");  // before the replays: the hall's are never cleared away
   ResetReplays("replays");
   ResetScreenshotNotice();
-  if (ReplayOnly) {
+  if (Run.ReplayOnly) {
     PushPointer = 1;
-    StartPlayback(replay);
+    StartPlayback(Run.Replay);
     ApplyContentAction(ContentPush);
   }
   PresentGameEvents();  // the title's, or the replay's first city's
-  if (Quit.load() == 0) RunMainLoop(AfterEachIteration);
+}
 
+// Shut-down, however the loop ended: the game under way kept as far as it
+// went, every subsystem in the reverse order, then everything saved.
+static void ShutDown() {
   if (Quit.load() != 0) {
     FinishRecording();               // the game under way, as far as it went
     RaiseRecordForGameInProgress();  // the city reached counts; then the game's contents go
@@ -250,7 +257,23 @@ int RunQuarvex(const char* replayFile) {
   ShutdownSound();
   ShutdownScreen();
   SaveAll({DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound}, ChosenSettings());
+}
+
+int RunQuarvex(const char* replayFile) {
+  Run = RunState{};
+  Run.ReplayOnly = replayFile != nullptr;
+  std::string why;
+  if (Run.ReplayOnly && !ReadReplayOption(replayFile, Run.Replay, &why)) {
+    fprintf(stderr, "quarvex: %s\n", why.c_str());
+    return 1;
+  }
+  if (!StartLibrary()) return 1;
+  ReadSavedChoices();
+  OpenDisplayAndSubsystems();
+  EnterTitle();
+  if (Quit.load() == 0) RunMainLoop(AfterEachIteration);
+  ShutDown();
   // No mode at all is a failed run, after its message, and so is a replay
   // that did not play as recorded; anything else ends well.
-  return DisplayMode.NoModeReported || (ReplayOnly && !Replays.Verdict.empty()) ? 1 : 0;
+  return DisplayMode.NoModeReported || (Run.ReplayOnly && !Replays.Verdict.empty()) ? 1 : 0;
 }

@@ -1,5 +1,13 @@
 // The program from start-up to shut-down; main only calls this.
 #pragma once
+#include "saves/replay_file.h"
+
+// The run as a whole: main thread only.
+struct RunState {
+  bool ReplayOnly;    // --replay: the loop ends once the replay has been played
+  ReplayData Replay;  // that replay
+};
+extern RunState Run;
 
 // 0, or 1 when the game could not start or lost its display mode. With a
 // replay file, plays it in the window and exits (1 when it cannot be read).

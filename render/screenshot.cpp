@@ -20,16 +20,7 @@
 std::string ScreenshotExecutable;
 
 static const int LastShot = 9999;
-static std::string SearchFolder;  // where the last search ran, and where it ended
-static int SearchFrom;
-static bool SaveFailed;  // since the keys went down
-
-struct ShotNotice {
-  std::string Text;  // "Saved shot0003.bmp"
-  int Left;          // frames it still shows
-  bool Drawn;        // it was drawn over the last frame
-};
-static ShotNotice Notice;
+ScreenshotState Screenshots;
 
 std::string ScreenshotFolder(const std::string& exePath) {
   const char* chosen = getenv("QUARVEX_SHOTS");
@@ -45,23 +36,23 @@ static std::string ShotName(const std::string& folder, int i) {
 }
 
 std::string NextScreenshotPath(const std::string& folder) {
-  if (folder != SearchFolder) {
-    SearchFolder = folder;
-    SearchFrom = 0;
+  if (folder != Screenshots.SearchFolder) {
+    Screenshots.SearchFolder = folder;
+    Screenshots.SearchFrom = 0;
   }
   struct stat st;
-  for (int i = SearchFrom;; i++) {
+  for (int i = Screenshots.SearchFrom;; i++) {
     std::string path = ShotName(folder, i);
     if (i == LastShot || (lstat(path.c_str(), &st) != 0 && errno == ENOENT)) {
-      SearchFrom = i;  // a name that stays free is offered again next time
+      Screenshots.SearchFrom = i;  // a name that stays free is offered again next time
       return path;
     }
   }
 }
 
 void ResetScreenshotSearch() {
-  SearchFolder.clear();
-  SearchFrom = 0;
+  Screenshots.SearchFolder.clear();
+  Screenshots.SearchFrom = 0;
 }
 
 bool WriteScreenshot(BITMAP* page, const std::string& path) {
@@ -100,38 +91,38 @@ static std::string ExecutablePath() {
 }
 
 void SaveScreenshot() {
-  if (SaveFailed) return;  // not again while the keys stay held
+  if (Screenshots.SaveFailed) return;  // not again while the keys stay held
   BITMAP* copy = create_bitmap(Picture.Width, Picture.Height);
   if (!copy) return;
   blit(CurrentScreen, copy, 0, 0, 0, 0, Picture.Width, Picture.Height);
   std::string path = NextScreenshotPath(ScreenshotFolder(ExecutablePath()));
   if (!WriteScreenshot(copy, path)) {
-    SaveFailed = true;
+    Screenshots.SaveFailed = true;
     fprintf(stderr, "quarvex: could not save the screenshot %s: %s\n", path.c_str(), strerror(errno));
   } else {
-    Notice.Text = "Saved " + path.substr(path.rfind('/') + 1);
-    Notice.Left = ShotNoticeFrames;
+    Screenshots.Notice.Text = "Saved " + path.substr(path.rfind('/') + 1);
+    Screenshots.Notice.Left = ShotNoticeFrames;
   }
   destroy_bitmap(copy);
 }
 
-void ScreenshotKeysUp() { SaveFailed = false; }
+void ScreenshotKeysUp() { Screenshots.SaveFailed = false; }
 
 void DrawScreenshotNotice() {
-  Notice.Drawn = Notice.Left > 0;
-  if (!Notice.Drawn) return;
-  Notice.Left--;
+  Screenshots.Notice.Drawn = Screenshots.Notice.Left > 0;
+  if (!Screenshots.Notice.Drawn) return;
+  Screenshots.Notice.Left--;
   int colour = CurrentColour, requested = RequestedColour;
   alPushMatrix();
   alLoadIdentity();
   SetColour(ColourGreen);
   alTranslatef(-19.5f, -14, 20);  // the bottom left corner, opposite the sound notice
-  WriteText(TextLeft, "%s", Notice.Text.c_str());
+  WriteText(TextLeft, "%s", Screenshots.Notice.Text.c_str());
   alPopMatrix();
   SetColour(colour);  // the colour state carries over between frames: leave it as found
   SetColour(requested);
 }
 
-bool ScreenshotNoticeChanging() { return Notice.Left > 0 || Notice.Drawn; }
+bool ScreenshotNoticeChanging() { return Screenshots.Notice.Left > 0 || Screenshots.Notice.Drawn; }
 
-void ResetScreenshotNotice() { Notice = {}; }
+void ResetScreenshotNotice() { Screenshots.Notice = {}; }

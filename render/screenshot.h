@@ -8,6 +8,19 @@
 
 struct BITMAP;
 
+struct ShotNotice {
+  std::string Text;  // "Saved shot0003.bmp"
+  int Left;          // frames it still shows
+  bool Drawn;        // it was drawn over the last frame
+};
+struct ScreenshotState {
+  std::string SearchFolder;  // where the last search ran, and where it ended
+  int SearchFrom;
+  bool SaveFailed;  // since the keys went down
+  ShotNotice Notice;
+};
+extern ScreenshotState Screenshots;
+
 // Where this executable's shots go: the folder the installed game's launcher
 // names in QUARVEX_SHOTS (the player's own) when set, else the executable's
 // own folder when writable, else ".".

@@ -6,14 +6,9 @@
 #include <cstring>
 #include <vector>
 
-// One grid for each of the two pages a flip alternates between; the game
-// draws into no more pictures than that at a time.
-static TileGrid Grids[2] = {{0, 0, true, {}}, {0, 0, true, {}}};
-static BITMAP* GridPicture[2];
-static std::vector<int> Spans;  // a clear's workspace, kept to spare the heap each frame
-
+RenderTargetState RenderTarget = {{{0, 0, true, {}}, {0, 0, true, {}}}, {nullptr, nullptr}, {}};
 BITMAP* CurrentScreen;
-PictureState Picture = {0, 0, 1, {0, 0, 65536, 0, 0}, &Grids[0], 0, -1.0f, 1.0f};
+PictureState Picture = {0, 0, 1, {0, 0, 65536, 0, 0}, &RenderTarget.Grids[0], 0, -1.0f, 1.0f};
 
 static void Aim(BITMAP* picture, bool known) {
   CurrentScreen = picture;
@@ -21,12 +16,12 @@ static void Aim(BITMAP* picture, bool known) {
   // A flip brings back the page drawn before, whose grid is the one not in
   // use now; it is kept when that is this picture's. Anything else starts
   // from a grid of unknown contents.
-  const int slot = p.Tiles == &Grids[0] ? 1 : 0;
+  const int slot = p.Tiles == &RenderTarget.Grids[0] ? 1 : 0;
   p.Width = picture ? picture->w : 0;
   p.Height = picture ? picture->h : 0;
-  if (!known || GridPicture[slot] != picture) SizeTileGrid(Grids[slot], p.Width, p.Height);
-  GridPicture[slot] = picture;
-  p.Tiles = &Grids[slot];
+  if (!known || RenderTarget.GridPicture[slot] != picture) SizeTileGrid(RenderTarget.Grids[slot], p.Width, p.Height);
+  RenderTarget.GridPicture[slot] = picture;
+  p.Tiles = &RenderTarget.Grids[slot];
   p.LineWeight = p.Height / 480 > 1 ? p.Height / 480 : 1;
   // A picture wider than 4:3 widens the view; any other is seen whole.
   const int hw = p.Width >> 1;
@@ -56,10 +51,10 @@ void ClearScreen() {
     // row, written straight into a memory picture.
     const bool memory = is_memory_bitmap(CurrentScreen);
     for (int r = 0; r < grid.Rows; r++) {
-      TileRowSpans(grid, nullptr, r, Spans);
+      TileRowSpans(grid, nullptr, r, RenderTarget.Spans);
       const int y0 = r * TileHeight, y1 = std::min(y0 + TileHeight, Picture.Height) - 1;
-      for (size_t i = 0; i < Spans.size(); i += 3) {
-        const int x0 = Spans[i] * TileWidth, x1 = std::min(Spans[i + 1] * TileWidth, Picture.Width) - 1;
+      for (size_t i = 0; i < RenderTarget.Spans.size(); i += 3) {
+        const int x0 = RenderTarget.Spans[i] * TileWidth, x1 = std::min(RenderTarget.Spans[i + 1] * TileWidth, Picture.Width) - 1;
         if (memory) {
           for (int y = y0; y <= y1; y++) memset(CurrentScreen->line[y] + x0, 0, static_cast<size_t>(x1 - x0 + 1));
         } else {

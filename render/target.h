@@ -3,6 +3,8 @@
 // on it. All of it is set in one call, so a line can never be drawn for a
 // page other than the one it writes.
 #pragma once
+#include <vector>
+
 #include "core/tiles.h"
 
 struct BITMAP;
@@ -39,6 +41,15 @@ struct PictureState {
   float Wide;
 };
 extern PictureState Picture;
+
+// One grid for each of the two pages a flip alternates between; the game
+// draws into no more pictures than that at a time.
+struct RenderTargetState {
+  TileGrid Grids[2];
+  BITMAP* GridPicture[2];  // the picture each grid was last sized for
+  std::vector<int> Spans;  // a clear's workspace, kept to spare the heap each frame
+};
+extern RenderTargetState RenderTarget;
 
 // Points drawing at picture (a page, its 4:3 sub-bitmap, or a memory bitmap
 // in tests and tools) and fits the lines to its size; null draws nowhere.

@@ -26,7 +26,7 @@ void WriteText(int placing, const char* format, ...) {
     // The game's texts are its own and its font has no comma: numbers are
     // written the C way whatever locale the player's environment (or the
     // library, which adopts it) has set.
-    static locale_t CLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    static const locale_t CLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));  // made once, never changed
     locale_t previous = uselocale(CLocale);
     va_list args;
     va_start(args, format);

@@ -12,9 +12,7 @@
 #include "render/projection.h"
 
 Object3d* CObj;
-
-// Tells one draw's transformed points from the last one's.
-static unsigned int DrawNumber;
+Object3dState Object3dDraws;
 
 Object3d* CreateObject3d(int faces, int lines) {
   Object3d* o = new Object3d;
@@ -77,8 +75,8 @@ void co3dAddLine(int face1, int face2, float x1, float y1, float z1, float x2, f
 // A point of the solid under the current matrix, transformed once per draw.
 static inline CameraPoint& DrawPoint(Object3d* o, int index, const float* p) {
   CameraPoint& c = o->Points[index];
-  if (o->PointDraw[index] != DrawNumber) {
-    o->PointDraw[index] = DrawNumber;
+  if (o->PointDraw[index] != Object3dDraws.DrawNumber) {
+    o->PointDraw[index] = Object3dDraws.DrawNumber;
     TransformPoint(p[0], p[1], p[2], c);
   }
   return c;
@@ -116,7 +114,7 @@ void DrawObject3d(Object3d* object) {
     faces[i].Visible = ApplyNormal(faces[i].Normal, faces[i].Point) > 0.0f ? 1 : 0;
   if (OutOfView(object)) return;  // every line would be rejected: the picture is the same
   // Each line is drawn exactly as Line3f(Start, End) would draw it.
-  if (++DrawNumber == 0) DrawNumber = 1;  // 0 marks points never transformed
+  if (++Object3dDraws.DrawNumber == 0) Object3dDraws.DrawNumber = 1;  // 0 marks points never transformed
   for (int i = object->NumLines - 1; i >= 0; i--) {
     const Object3dLine& l = object->Lines[i];
     if (faces[l.Face1].Visible || faces[l.Face2].Visible) {

@@ -40,6 +40,11 @@ struct Object3d {
   float BoundMax[3];
 };
 
+// Tells one draw's transformed points from the last one's.
+struct Object3dState {
+  unsigned int DrawNumber;
+};
+extern Object3dState Object3dDraws;
 extern Object3d* CObj;  // the solid under construction; owns nothing
 
 Object3d* CreateObject3d(int faces, int lines);  // becomes CObj; the caller owns it

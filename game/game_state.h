@@ -4,6 +4,9 @@
 // PlayerView and PlayerVec, the flight moves them.
 #pragma once
 
+// Round is the number of the city being played ("City 3" on its banner),
+// counted from 1; the city itself, its buildings and its target, is the map
+// City (world/city_map.h). The two names are the game's from the start.
 extern int Round;          // current city number, 1 for the first city
 extern int NumMissiles;    // missiles left, the one in flight included
 extern int Bonus;          // the current flight has had no steering input

@@ -9,7 +9,7 @@
 #include "platform/gamepad.h"
 #include "platform/sound.h"
 #include "platform/x_server.h"
-#include "program/display_mode.h"
+#include "program/display.h"
 #include "program/replay.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"

@@ -8,19 +8,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/file_lock.h"
 #include "platform/file_read.h"
-#include "platform/file_write.h"
+#include "saves/hall_text.h"
+#include "saves/kept_file.h"
 
 HallState Hall;
 
 namespace {
 
 constexpr size_t HallFileLimit = 64 * 1024;  // ten lines and a header are some hundreds of bytes
-
-int FcntlSetLock(int fd, struct flock* lock) { return fcntl(fd, F_SETLK, lock); }
-
-std::string LockPath(const std::string& path) { return FolderOf(path) + "/.quarvex-hall.lock"; }
 
 // The newest game's name: the one a player here used last.
 std::string NewestName(const std::vector<HallEntry>& table) {
@@ -32,6 +28,22 @@ std::string NewestName(const std::vector<HallEntry>& table) {
 
 void SayProblems(const std::string& path, const std::vector<std::string>& problems) {
   for (const std::string& p : problems) fprintf(stderr, "quarvex: %s, %s\n", path.c_str(), p.c_str());
+}
+
+// The hall of fame is the game's own file: a link at its name is not.
+const KeptFileKind HallFileKind = {"hall", ".quarvex-hall.lock", HallLockWaitMs, HallFileLimit, false, false, 0644, true};
+
+// The table a file's bytes hold; false, with why, when they are not a hall
+// of fame this game reads.
+bool ParseHallBytes(const std::string& path, const std::vector<unsigned char>& bytes, std::vector<HallEntry>& table,
+                    std::vector<std::string>& problems, std::string* why) {
+  const std::string text(bytes.begin(), bytes.end());
+  if (!ParseHall(text, table, problems)) {
+    Say(why, path + " is not a hall of fame of this version; it is left as it is");
+    table.clear();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -51,13 +63,7 @@ bool ReadHallFile(const std::string& path, std::vector<HallEntry>& table, std::v
     if (why) *why += "; it is left as it is";
     return false;
   }
-  const std::string text(bytes.begin(), bytes.end());
-  if (!ParseHall(text, table, problems)) {
-    Say(why, path + " is not a hall of fame of this version; it is left as it is");
-    table.clear();
-    return false;
-  }
-  return true;
+  return ParseHallBytes(path, bytes, table, problems, why);
 }
 
 void SetHallAside() {
@@ -72,8 +78,7 @@ void LoadHall(const char* path) {
   if (Hall.Path.empty()) return;
   std::vector<std::string> problems;
   std::string why;
-  Hall.Writable = ReadHallFile(Hall.Path, Hall.Table, problems, &why);
-  if (!Hall.Writable) fprintf(stderr, "quarvex: %s\n", why.c_str());
+  if (!ReadHallFile(Hall.Path, Hall.Table, problems, &why)) fprintf(stderr, "quarvex: %s\n", why.c_str());
   SayProblems(Hall.Path, problems);
   Hall.LastName = NewestName(Hall.Table);
 }
@@ -81,30 +86,21 @@ void LoadHall(const char* path) {
 bool SaveToHall(const HallEntry& game, std::string* why) {
   PlaceInHall(Hall.Table, game);
   if (Hall.Path.empty()) return true;
-  std::string note;
-  const int lock = LockFileWithin(LockPath(Hall.Path), HallLockWaitMs, FcntlSetLock, note);
-  RemoveStaleTemps(FolderOf(Hall.Path));
   // What another copy saved meanwhile counts too.
-  std::vector<HallEntry> onDisk;
-  std::vector<std::string> problems;
-  bool saved = ReadHallFile(Hall.Path, onDisk, problems, why);
-  if (saved) {
-    for (const HallEntry& e : Hall.Table) PlaceInHall(onDisk, e);
-    const std::string text = HallText(onDisk);
-    std::string temp;
-    saved = WriteTempBeside(Hall.Path, "hall", text.data(), text.size(), 0644, true, temp);
-    if (!saved) {
-      Say(why, "cannot write in the folder of " + Hall.Path + ": " + strerror(errno));
-    } else if (rename(temp.c_str(), Hall.Path.c_str()) != 0) {  // a link there is replaced, never followed
-      Say(why, "cannot replace " + Hall.Path + ": " + strerror(errno));
-      unlink(temp.c_str());
-      saved = false;
-    } else {
-      Hall.Table = onDisk;
-    }
-  }
-  if (lock >= 0) close(lock);
-  if (!note.empty() && saved) fprintf(stderr, "quarvex: %s, so the hall of fame was saved without it\n", note.c_str());
+  std::vector<HallEntry> merged;
+  auto place = [&merged](KeptDisk disk, const std::vector<unsigned char>& bytes, std::string& out, std::string* why) {
+    merged.clear();
+    std::vector<std::string> problems;
+    if (disk == KeptNotOurs || (disk == KeptRead && !ParseHallBytes(Hall.Path, bytes, merged, problems, why)))
+      return MergeRefused;
+    for (const HallEntry& e : Hall.Table) PlaceInHall(merged, e);
+    out = HallText(merged);
+    return MergeWrite;
+  };
+  std::string note;
+  const bool saved = SaveKeptFile(Hall.Path, HallFileKind, place, why, &note);
+  if (saved) Hall.Table = merged;
+  if (!note.empty()) fprintf(stderr, "quarvex: %s: %s\n", Hall.Path.c_str(), note.c_str());
   return saved;
 }
 

@@ -15,7 +15,6 @@ struct HallState {
   bool Kept;             // games are offered to it: off only in tests of the game without it
   std::vector<HallEntry> Table;
   std::string Path;      // "hall.txt"; empty: no file (tests, --timedemo)
-  bool Writable;         // the file was missing or read whole: saves may replace it
   std::string LastName;  // offered first when a name is asked for
   bool Pending;          // a game made the table and waits for its name
   HallEntry Entry;       // that game

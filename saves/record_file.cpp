@@ -15,9 +15,8 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/file_lock.h"
 #include "platform/file_read.h"
-#include "platform/file_write.h"
+#include "saves/kept_file.h"
 
 void ParseStateBytes(const unsigned char* data, int size, SavedState& state) {
   state.FullScreen = false;
@@ -51,99 +50,37 @@ static void RecordBytes(const SavedState& state, unsigned char bytes[StateFileBy
   for (int i = 0; i < 4; i++) bytes[1 + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// Writes state over file (already resolved from any link). With keepHigher,
-// the record on disk is read again just before the move, and a higher one
-// found there is kept (and written back into state).
-static bool PutRecord(const std::string& file, SavedState& state, bool keepHigher, std::string* why) {
-  struct stat st;
-  bool exists = stat(file.c_str(), &st) == 0;
-  if (exists && S_ISREG(st.st_mode) && st.st_size > StateFileBytes) {
-    Say(why, file + " is " + std::to_string(static_cast<long long>(st.st_size)) +
-                 " bytes, more than a record holds: it is not ours, so it is left as it is");
-    return false;
-  }
-  unsigned int mode = exists ? (st.st_mode & 07777) : 0666;
-  for (int attempt = 0;; attempt++) {
-    unsigned char bytes[StateFileBytes];
-    RecordBytes(state, bytes);
-    std::string temp;
-    if (!WriteTempBeside(file, "state", bytes, sizeof bytes, mode, true, temp)) {
-      Say(why, "cannot write in the folder of " + file + ": " + strerror(errno));
-      return false;
-    }
-    const bool checking = keepHigher && attempt < 5;
-    if (checking && Record.BeforeMove) Record.BeforeMove();
-    SavedState onDisk = {false, false, INT_MIN};
-    if (checking && ReadStateFile(file.c_str(), onDisk) == StateFileRead && onDisk.HighRound > state.HighRound) {
-      state.HighRound = onDisk.HighRound;  // another copy saved meanwhile: write again
-      unlink(temp.c_str());
-      continue;
-    }
-    if (rename(temp.c_str(), file.c_str()) != 0) {
-      Say(why, "cannot replace " + file + ": " + strerror(errno));
-      unlink(temp.c_str());
-      return false;
-    }
-    // A copy that read the record just before we moved ours in may have
-    // moved its lower one in just after: look once more, and mend it.
-    if (checking && ReadStateFile(file.c_str(), onDisk) == StateFileRead && onDisk.HighRound < state.HighRound)
-      continue;
-    return true;
-  }
-}
-
-// True when file holds exactly the five bytes state would be written as: a
-// save then has nothing to do, and a copy that changed nothing never races
-// another copy's new record onto the disk.
-static bool AlreadyOnDisk(const std::string& file, const SavedState& state) {
-  unsigned char bytes[StateFileBytes];
-  RecordBytes(state, bytes);
-  std::vector<unsigned char> onDisk;
-  if (ReadRegularFileOrSay(file.c_str(), StateFileBytes + 1, true, onDisk, nullptr) != FileRead) return false;
-  return onDisk.size() == StateFileBytes && memcmp(onDisk.data(), bytes, StateFileBytes) == 0;
-}
+// A record is five bytes: a longer file (a link can lead anywhere) is not
+// the game's. A player may keep the record elsewhere through a link, and a
+// crash must not lose it.
+const KeptFileKind RecordFileKind = {"state", ".quarvex-state.lock", StateLockWaitMs, StateFileBytes, true, false,
+                                     0666, true};
 
 bool WriteStateFile(const char* path, const SavedState& state, std::string* why) {
-  std::string file = FileBehind(path, why);
-  if (file.empty()) return false;
-  SavedState copy = state;
-  return PutRecord(file, copy, false, why);
+  unsigned char bytes[StateFileBytes];
+  RecordBytes(state, bytes);
+  return ReplaceKeptFile(path, RecordFileKind, std::string(reinterpret_cast<const char*>(bytes), sizeof bytes), why);
 }
 
-std::string RecordLockPath(const char* path) { return FolderOf(path) + "/.quarvex-state.lock"; }
-
-static int FcntlSetLock(int fd, struct flock* lock) { return fcntl(fd, F_SETLK, lock); }
-const RecordCalls SystemRecordCalls = {FcntlSetLock, nullptr};
-RecordCalls Record = SystemRecordCalls;
-
-// The lock file in the game's own folder, beside the record's name (never
-// beside a link's target, which may be anybody's folder).
-static int LockRecord(const char* path, std::string& note) {
-  return LockFileWithin(RecordLockPath(path), StateLockWaitMs, Record.Lock, note);
-}
+std::string RecordLockPath(const char* path) { return KeptLockPath(path, RecordFileKind); }
 
 bool SaveStateFile(const char* path, SavedState& state, std::string* why) {
-  std::string file = FileBehind(path, why);
-  if (file.empty()) return false;
-  // Two copies quitting at once take turns: each reads, merges and writes
-  // while holding the lock.
+  // The higher record counts, whichever copy reached it: a record never
+  // goes down because another copy quit later.
+  auto higher = [&state](KeptDisk disk, const std::vector<unsigned char>& onDisk, std::string& out, std::string*) {
+    if (disk == KeptNotOurs) return MergeRefused;  // never replace what could not be read
+    if (disk == KeptRead) {
+      SavedState there = {false, false, INT_MIN};
+      ParseStateBytes(onDisk.data(), static_cast<int>(onDisk.size()), there);
+      if (there.HighRound > state.HighRound) state.HighRound = there.HighRound;
+    }
+    unsigned char bytes[StateFileBytes];
+    RecordBytes(state, bytes);
+    out.assign(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    return MergeWrite;
+  };
   std::string note;
-  int lock = LockRecord(path, note);
-  RemoveStaleTemps(FolderOf(path));
-  SavedState onDisk = {false, false, INT_MIN};
-  bool saved = false;
-  switch (ReadStateFile(file.c_str(), onDisk, why)) {
-    case StateFileUnreadable:
-      break;  // never replace what we could not read
-    case StateFileRead:
-      if (onDisk.HighRound > state.HighRound) state.HighRound = onDisk.HighRound;
-      saved = AlreadyOnDisk(file, state) || PutRecord(file, state, true, why);
-      break;
-    case StateFileMissing:
-      saved = PutRecord(file, state, true, why);
-      break;
-  }
-  if (lock >= 0) close(lock);  // and with it the lock
-  if (!note.empty() && why) *why = saved ? note + ", so it was saved (or found up to date) without the lock" : *why + " (" + note + ")";
+  const bool saved = SaveKeptFile(path, RecordFileKind, higher, why, &note);
+  if (saved && why) *why = note;
   return saved;
 }

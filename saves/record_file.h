@@ -51,14 +51,3 @@ bool SaveStateFile(const char* path, SavedState& state, std::string* why = nullp
 
 constexpr int StateLockWaitMs = 2000;
 
-// Where tests step into a save.
-struct RecordCalls {
-  // How the lock is tried without blocking: fcntl(fd, F_SETLK, lock), which
-  // also works where flock on a folder does not (NFS). Tests make it fail.
-  int (*Lock)(int fd, struct flock* lock);
-  // Runs when the new record is written beside the old one, just before
-  // the last look at the disk and the move. Null in the game.
-  void (*BeforeMove)();
-};
-extern RecordCalls Record;
-extern const RecordCalls SystemRecordCalls;  // fcntl and nothing before the move: what Record starts as

@@ -17,6 +17,7 @@
 #include "platform/file_read.h"
 #include "platform/file_write.h"
 #include "saves/config_text.h"
+#include "saves/kept_file.h"
 
 static const char* const Section = "display";
 static const char* const DesktopKey = "desktop_full_screen";
@@ -178,43 +179,26 @@ static bool SameSettings(const Settings& a, const Settings& b) {
          a.WindowHeight == b.WindowHeight;
 }
 
+// The player's own file: kept elsewhere through a link if they like, and
+// left alone when made read-only.
+const KeptFileKind SettingsFileKind = {"settings", ".quarvex-state.lock", 2000, MaxSettingsBytes, true, true,
+                                       0666, false};
+
 bool SaveSettings(const char* path, const Settings& settings, std::string* why) {
-  std::string file = FileBehind(path, why);
-  if (file.empty()) return false;
-  // What the file says now, read once and understood exactly as at start-up.
-  std::vector<unsigned char> bytes;
-  std::string problem;
-  const ReadFileStatus status = ReadRegularFileOrSay(file.c_str(), MaxSettingsBytes, false, bytes, &problem);
-  const bool exists = status != FileMissing;
-  Settings onDisk = UsualSettings;
-  const bool understood =
-      status == FileMissing || (status == FileRead && ParseSettings(file.c_str(), bytes, onDisk, &problem));
-  if (!understood) {
-    if (SameSettings(settings, UsualSettings)) return true;  // nothing the player chose is lost
-    Say(why, problem + "; it is left as it is");
-    return false;
-  }
-  if (SameSettings(settings, onDisk)) return true;
-  struct stat st;
-  if (exists && (stat(file.c_str(), &st) != 0 || access(file.c_str(), W_OK) != 0 || (st.st_mode & S_IWUSR) == 0)) {
-    Say(why, file + " is read-only; it is left as it is");
-    return false;
-  }
-  std::string text = SettingsText(std::string(bytes.begin(), bytes.end()), settings);
-  if (text.size() > MaxSettingsBytes) {
-    Say(why, file + " would grow too large; it is left as it is");
-    return false;
-  }
-  std::string temp;
-  unsigned int mode = exists ? (st.st_mode & 07777) : 0666;
-  if (!WriteTempBeside(file, "settings", text.data(), text.size(), mode, false, temp)) {
-    Say(why, "cannot write beside " + file + ": " + strerror(errno));
-    return false;
-  }
-  if (rename(temp.c_str(), file.c_str()) != 0) {
-    Say(why, "cannot replace " + file + ": " + strerror(errno));
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  auto edit = [path, &settings](KeptDisk disk, const std::vector<unsigned char>& bytes, std::string& out,
+                                 std::string* why) {
+    // What the file says now, understood exactly as at start-up.
+    Settings onDisk = UsualSettings;
+    std::string problem;
+    const bool understood = disk == KeptMissing || (disk == KeptRead && ParseSettings(path, bytes, onDisk, &problem));
+    if (!understood) {
+      if (SameSettings(settings, UsualSettings)) return MergeNothing;  // nothing the player chose is lost
+      if (disk == KeptRead) Say(why, problem + "; it is left as it is");
+      return MergeRefused;
+    }
+    if (SameSettings(settings, onDisk)) return MergeNothing;
+    out = SettingsText(std::string(bytes.begin(), bytes.end()), settings);
+    return MergeWrite;
+  };
+  return SaveKeptFile(path, SettingsFileKind, edit, why);
 }

@@ -6,6 +6,7 @@
 #include "render/matrix_stack.h"
 #include "render/text.h"
 #include "saves/hall.h"
+#include "saves/hall_text.h"
 #include "screens/content_stack.h"
 
 CHallScreen::CHallScreen() : Chosen(0), FrameCount(0) { SeeKeys(Edges); }

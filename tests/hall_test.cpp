@@ -15,6 +15,7 @@
 #include "game/hall_table.h"
 #include "program/replay.h"
 #include "saves/hall.h"
+#include "saves/hall_text.h"
 #include "screens/attract_screen.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_screen.h"
@@ -185,7 +186,7 @@ TEST_F(HallOfFame, FilesThatAreNotOursAreLeftAsTheyAre) {
     if (S_ISDIR(before.st_mode)) rmdir(Path().c_str());
     else unlink(Path().c_str());
   }
-  EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{".quarvex-hall.lock", "target"})) << "no temporary file left";
+  EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"target"})) << "no temporary file left, and no lock for a save refused";
 }
 
 // Two copies that read the table, then save their games at the same moment:

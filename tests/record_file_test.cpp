@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/file_write.h"
+#include "saves/kept_file.h"
 #include "saves/record_file.h"
 #include "tests/test_support.h"
 
@@ -89,7 +90,7 @@ TEST(StateFile, WritesFiveBytesAndReadsThemBack) {
   }
   ASSERT_TRUE(WriteStateFile(path.c_str(), {true, true, 7}));
   EXPECT_EQ(ReadBytes(path), std::vector<unsigned char>({0x03, 0x07, 0, 0, 0}));
-  EXPECT_EQ(dir.Entries(), Names{"state.dat"}) << "no temporary file is left behind";
+  EXPECT_EQ(dir.Entries(), (Names{".quarvex-state.lock", "state.dat"})) << "no temporary file is left behind";
 }
 
 TEST(StateFile, FailedWriteLeavesTheOldRecordIntact) {
@@ -103,7 +104,7 @@ TEST(StateFile, FailedWriteLeavesTheOldRecordIntact) {
   EXPECT_FALSE(written);
   EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
   EXPECT_EQ(ReadBytes(path), std::vector<unsigned char>({0x01, 0x2A, 0, 0, 0}));
-  EXPECT_EQ(dir.Entries(), Names{"state.dat"}) << "no temporary file left";
+  EXPECT_EQ(dir.Entries(), (Names{".quarvex-state.lock", "state.dat"})) << "no temporary file left";
 }
 
 // Something is there but cannot be read: it is never replaced, and the
@@ -310,7 +311,7 @@ TEST(StateFile, ALockHeldOrFailingDelaysTheSaveBriefly) {
       char x;
       ASSERT_EQ(read(ready[0], &x, 1), 1);
     } else {
-      Record.Lock = LockFails;
+      KeptFiles.Lock = LockFails;
     }
     close(ready[0]);
     close(ready[1]);
@@ -320,7 +321,7 @@ TEST(StateFile, ALockHeldOrFailingDelaysTheSaveBriefly) {
     clock_gettime(CLOCK_MONOTONIC, &start);
     bool saved = SaveStateFile(path.c_str(), mine, &why);
     clock_gettime(CLOCK_MONOTONIC, &end);
-    Record = SystemRecordCalls;
+    KeptFiles = SystemKeptFileCalls;
     if (holder > 0) {
       kill(holder, SIGKILL);
       waitpid(holder, nullptr, 0);
@@ -349,8 +350,8 @@ TEST(StateFile, WithoutTheLockTheRecordIsStillNeverLowered) {
     std::vector<int> others;  // the records other copies save during ours
     int mine, saved;
   } cases[] = {{{7}, 3, 7}, {{5, 6, 9}, 3, 9}, {{2}, 3, 3}, {{}, 3, 3}};
-  Record.Lock = LockFails;
-  Record.BeforeMove = AnotherCopySaves;
+  KeptFiles.Lock = LockFails;
+  KeptFiles.BeforeMove = AnotherCopySaves;
   for (const auto& c : cases) {
     TempDir dir;
     RacedPath = dir.File("state.dat");
@@ -365,8 +366,8 @@ TEST(StateFile, WithoutTheLockTheRecordIsStillNeverLowered) {
         << c.mine << " saved after " << c.others.size() << " other saves";
     EXPECT_EQ(dir.Entries(), (Names{".quarvex-state.lock", "state.dat"}));
   }
-  Record.BeforeMove = nullptr;
-  Record = SystemRecordCalls;
+  KeptFiles.BeforeMove = nullptr;
+  KeptFiles = SystemKeptFileCalls;
 }
 
 // A file larger than a record is somebody else's, reached through a link or

@@ -66,7 +66,7 @@ TEST_F(SettingsFile, WrittenAndReadBack) {
   std::string text(bytes.begin(), bytes.end());
   EXPECT_NE(text.find("[display]"), std::string::npos) << text;
   EXPECT_NE(text.find("window_step = 0"), std::string::npos) << text;
-  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"quarvex.cfg"}) << "no temporary file left";
+  EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{".quarvex-state.lock", "quarvex.cfg"})) << "no temporary file left";
 }
 
 TEST_F(SettingsFile, NoFileIsMadeForTheUsualStart) {
@@ -302,7 +302,7 @@ TEST_F(SettingsFile, AWriteThatFailsLeavesTheOldFile) {
   EXPECT_FALSE(saved);
   EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
   EXPECT_EQ(TextOf(ReadBytes(Path())), text);
-  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"quarvex.cfg"});
+  EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{".quarvex-state.lock", "quarvex.cfg"})) << "no temporary file left";
 }
 
 // A link is followed as the record's is: its target gets the new text, and

@@ -67,4 +67,6 @@ class CMap {
   bool ChooseTargetAnywhere();  // the first plot with a building, depth first
 };
 
+// The map of the city being played; which city that is, counted from 1,
+// is Round (game/game_state.h).
 extern CMap City;

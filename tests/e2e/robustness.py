@@ -474,7 +474,9 @@ def a_held_lock_delays_the_exit_briefly(out_dir, display):
 @with_xvfb
 def a_failing_lock_never_lowers_the_record(out_dir, display):
     """Every lock fails (ENOLCK, as on some NFS mounts): two copies quitting
-    together still leave the higher record, and say they had no lock."""
+    together still leave the higher record. The copy that had a record to
+    save says it saved without the lock; the other, which changed nothing,
+    needs no lock, takes none and says nothing of one."""
     shim = os.environ.get("QUARVEX_FAIL_LOCK")
     if not shim or not os.path.isfile(shim):
         raise ScenarioSkipped("the lock-failing library was not built (QUARVEX_FAIL_LOCK)")
@@ -498,7 +500,8 @@ def a_failing_lock_never_lowers_the_record(out_dir, display):
                 game.proc.send_signal(signal.SIGTERM)
             for game in (first, second):
                 finish(game)
-                check("No locks available" in game.stderr_text(), "no word of the lock: %r" % game.stderr_text())
+            check("No locks available" in first.stderr_text(), "no word of the lock: %r" % first.stderr_text())
+            check("lock" not in second.stderr_text(), "a lock for nothing to save: %r" % second.stderr_text())
             state_is(first, AFTER_CITY_1, "attempt %d" % attempt)
     with_game(out_dir, display, body)
 

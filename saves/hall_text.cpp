@@ -1,0 +1,111 @@
+#include "saves/hall_text.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+std::string HallDate(int64_t date) {
+  const time_t t = static_cast<time_t>(date);
+  struct tm utc;
+  char text[32];
+  if (!gmtime_r(&t, &utc) || strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc) != 20) return "";
+  return text;
+}
+
+bool ParseHallDate(const std::string& text, int64_t& date) {
+  if (text.size() != 20) return false;
+  struct tm utc = {};
+  const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &utc);
+  if (!end || *end) return false;
+  date = static_cast<int64_t>(timegm(&utc));
+  return HallDate(date) == text;  // no 30 February
+}
+
+std::string HallText(const std::vector<HallEntry>& table) {
+  std::string text = std::string(HallHeader) + "\n";
+  for (const HallEntry& e : table)
+    text += e.Name + "\t" + std::to_string(e.City) + "\t" + std::to_string(e.GreatShots) + "\t" +
+            std::to_string(e.MissilesSpent) + "\t" + HallDate(e.Date) + "\t" + e.Replay + "\n";
+  return text;
+}
+
+namespace {
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+bool Count(const std::string& text, int limit, int& value) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stoi(text);
+  return value <= limit;
+}
+
+// A replay's own name, "2026-12-16-195000.qvr" and the like: no folder, no
+// dots in front, nothing a path could be made of.
+bool ReplayFileName(const std::string& name) {
+  if (name.empty()) return true;
+  if (name.size() > 64 || name[0] == '.' || name.size() < 5 || name.compare(name.size() - 4, 4, ".qvr") != 0)
+    return false;
+  for (char c : name)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '.' ||
+          c == '_'))
+      return false;
+  return true;
+}
+
+const char* LineProblem(const std::string& line, HallEntry& e) {
+  if (line.size() > HallLineLength) return "too long";
+  const std::vector<std::string> f = Fields(line);
+  if (f.size() != 6) return "not six fields";
+  e.Name = f[0];
+  if (!ValidHallName(e.Name)) return "not a name of 1 to 8 of A-Z, 0-9, \".\" and \"-\"";
+  if (!Count(f[1], 99999, e.City) || e.City < 1) return "not a city";
+  if (!Count(f[2], 99999, e.GreatShots)) return "not a number of great shots";
+  if (!Count(f[3], 999999, e.MissilesSpent)) return "not a number of missiles";
+  if (!ParseHallDate(f[4], e.Date)) return "not a date";
+  e.Replay = f[5];
+  if (!ReplayFileName(e.Replay)) return "not a replay's name";
+  return nullptr;
+}
+
+}  // namespace
+
+bool ParseHall(const std::string& text, std::vector<HallEntry>& table, std::vector<std::string>& problems) {
+  table.clear();
+  size_t start = 0;
+  int number = 0;
+  bool headed = false;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    number++;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // an editor's line ends
+    if (!headed) {
+      if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF) line.erase(0, 3);  // a BOM
+      if (line != HallHeader) return false;
+      headed = true;
+      continue;
+    }
+    if (line.empty()) continue;
+    HallEntry e;
+    if (const char* problem = LineProblem(line, e)) {
+      problems.push_back("line " + std::to_string(number) + ": " + problem + "; skipped");
+      continue;
+    }
+    const size_t before = table.size();
+    PlaceInHall(table, e);
+    if (table.size() == before && before == static_cast<size_t>(HallSize))
+      problems.push_back("line " + std::to_string(number) + ": more than ten games; only the best ten kept");
+  }
+  return headed;
+}

@@ -162,3 +162,29 @@ bool ReplaceKeptFile(const std::string& path, const KeptFileKind& kind, const st
   };
   return Save(path, kind, asItIs, false, why, nullptr);
 }
+
+bool PlaceNewKeptFile(const std::vector<std::string>& names, const KeptFileKind& kind, const std::string& bytes,
+                      std::string* why, std::string* placed) {
+  if (names.empty()) return false;
+  std::string temp;
+  if (!WriteTempBeside(names.front(), kind.Name, bytes.data(), bytes.size(), kind.NewMode, kind.Durable, temp)) {
+    Say(why, "cannot write in the folder of " + names.front() + ": " + strerror(errno));
+    return false;
+  }
+  // A link fails rather than replace what is there.
+  bool done = false;
+  for (const std::string& name : names) {
+    if (link(temp.c_str(), name.c_str()) == 0) {
+      done = true;
+      if (placed) *placed = name;
+      break;
+    }
+    if (errno != EEXIST) {
+      Say(why, "cannot place " + name + ": " + strerror(errno));
+      break;
+    }
+  }
+  unlink(temp.c_str());
+  if (!done && why && why->empty()) *why = "every name for " + names.front() + " is taken";
+  return done;
+}

@@ -69,6 +69,14 @@ bool SaveKeptFile(const std::string& path, const KeptFileKind& kind, const KeptM
 // private write and the refusals all the same.
 bool ReplaceKeptFile(const std::string& path, const KeptFileKind& kind, const std::string& bytes, std::string* why);
 
+// A new file of the kind under the first of names (full paths in one
+// folder) that nobody has: written privately beside them, then linked into
+// place, so that nothing already there, a link included, is ever replaced
+// or written through. placed gets the path taken; false, with why, when
+// none could be.
+bool PlaceNewKeptFile(const std::vector<std::string>& names, const KeptFileKind& kind, const std::string& bytes,
+                      std::string* why, std::string* placed);
+
 // The lock file of a kind beside path.
 std::string KeptLockPath(const std::string& path, const KeptFileKind& kind);
 

@@ -15,8 +15,13 @@
 #include "platform/file_read.h"
 #include "platform/file_write.h"
 #include "saves/hall.h"
+#include "saves/kept_file.h"
 
 ReplayFolderState ReplayFolder = {"replays"};
+
+// A replay is a new file every time: never flushed (a game lost in a crash
+// is a small loss), readable by all, larger than no replay can be.
+const KeptFileKind ReplayFileKind = {"replay", "", 0, MaxReplayBytes, false, false, 0666, false};
 
 bool ReplayName(const char* name) {
   int n = 0;
@@ -75,29 +80,13 @@ bool SaveReplay(const ReplayData& replay, std::string* why, std::string* savedNa
     Say(why, "the game's date cannot be written as a name");
     return false;
   }
-  const std::string first = folder + "/" + stamp + ".qvr";
-  std::string temp;
-  if (!WriteTempBeside(first, "replay", bytes.data(), bytes.size(), 0666, false, temp)) {
-    Say(why, "cannot write in " + folder + ": " + strerror(errno));
-    return false;
-  }
-  // A name nobody has: a link fails rather than replace what is there.
-  bool placed = false;
-  for (int n = 1; n <= 99 && !placed; n++) {
-    const std::string name = n == 1 ? first : folder + "/" + stamp + "-" + std::to_string(n) + ".qvr";
-    if (link(temp.c_str(), name.c_str()) == 0) {
-      placed = true;
-      if (savedName) *savedName = name.substr(folder.size() + 1);
-    } else if (errno != EEXIST) {
-      Say(why, "cannot place " + name + ": " + strerror(errno));
-      break;
-    }
-  }
-  unlink(temp.c_str());
-  if (!placed) {
-    if (why && why->empty()) *why = "every name for " + first + " is taken";
-    return false;
-  }
+  // A name nobody has: the first free of the date's, then "-2" and on.
+  std::vector<std::string> names;
+  for (int n = 1; n <= 99; n++)
+    names.push_back(folder + "/" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".qvr");
+  std::string placed;
+  if (!PlaceNewKeptFile(names, ReplayFileKind, std::string(bytes.begin(), bytes.end()), why, &placed)) return false;
+  if (savedName) *savedName = placed.substr(folder.size() + 1);
   // The oldest beyond the newest 50 go, but never one the hall of fame shows.
   const std::vector<std::string> hall = HallReplays();
   std::vector<std::string> kept;

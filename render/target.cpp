@@ -37,7 +37,13 @@ static void Aim(BITMAP* picture, bool known) {
   p.Lines = {above, full, (1 + above) * one, (p.Width - 2 - below) * one, (p.Height - 2 - below) * one};
 }
 
-void SetRenderTarget(BITMAP* picture) { Aim(picture, false); }
+void SetRenderTarget(BITMAP* picture) {
+  // A new mode or a new picture area: neither grid says anything of the
+  // pages now, whatever their addresses (a freed page's is often the new
+  // one's, at another size).
+  RenderTarget.GridPicture[0] = RenderTarget.GridPicture[1] = nullptr;
+  Aim(picture, false);
+}
 void FlipRenderTarget(BITMAP* picture) { Aim(picture, true); }
 
 void LockScreen() { acquire_bitmap(CurrentScreen); }

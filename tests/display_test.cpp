@@ -720,6 +720,72 @@ void DrawFramesOfLines(int seed, Check check) {
   }
 }
 
+// A random walk of window sizes and widescreen through the game's own mode
+// calls, as the game makes them (SetupScreen again for each size, never
+// ShutdownScreen between): the allocator often gives a new page the very
+// address of a freed one of another size, and a tile grid kept for that
+// address once cleared past the page's end or left old lines uncleared.
+// Every frame must start black all over, and the window show exactly the
+// page drawn; in flip mode and in copy mode alike.
+TEST_F(Display, ARandomWalkOfModesLeavesNothingOfAnOlderPage) {
+  SetupPrimitives();
+  BuildPalette();
+  const struct {
+    const char* what;
+    bool copied;
+  } modes[] = {{"flipped", false}, {"copied", true}};
+  for (const auto& mode : modes) {
+    SetUp();
+    if (mode.copied) Video.CreatePage = [](int, int) -> BITMAP* { return nullptr; };
+    BITMAP* window = create_bitmap_ex(8, 1024, 768);
+    BITMAP* previous = screen;
+    int stale = 0, unlike = 0, frames = 0;
+    for (unsigned seed = 1; seed <= 10; seed++) {
+      std::mt19937 rng(seed);
+      for (int step = 0; step < 100; step++) {
+        const int width = 160 + static_cast<int>(rng() % 865), height = 120 + static_cast<int>(rng() % 649);
+        if (rng() % 4 == 0 && Pages[0]) {
+          SetWidescreen(rng() % 2 == 0);
+        } else {
+          ASSERT_TRUE(SetupScreen(width, height, false)) << width << "x" << height;
+        }
+        clear_to_color(window, 0);  // a new mode's window starts black
+        window->w = PageLayout.Width;
+        window->h = PageLayout.Height;
+        screen = window;
+        for (int frame = 0; frame < 2; frame++, frames++) {
+          ClearScreen();
+          for (int y = 0; y < CurrentScreen->h; y++)
+            for (int x = 0; x < CurrentScreen->w; x++) stale += CurrentScreen->line[y][x] != 0;
+          int a[2] = {static_cast<int>(rng() % (Picture.Width * 65536u)), static_cast<int>(rng() % (Picture.Height * 65536u))};
+          int b[2] = {static_cast<int>(rng() % (Picture.Width * 65536u)), static_cast<int>(rng() % (Picture.Height * 65536u))};
+          SetColour(ColourWhite);
+          DoLine(a, b);
+          BITMAP* drawn = Pages[0];  // the back page, drawn into and shown next
+          std::vector<unsigned char> page;
+          for (int y = 0; y < drawn->h; y++) page.insert(page.end(), drawn->line[y], drawn->line[y] + drawn->w);
+          SwapBuffer();
+          if (mode.copied) {
+            for (int y = 0; y < drawn->h; y++)
+              unlike += memcmp(window->line[y], &page[static_cast<size_t>(y) * drawn->w], drawn->w) != 0;
+            blit(drawn, window, 0, 0, 0, 0, drawn->w, drawn->h);  // as it should be, whatever was sent
+          } else {
+            unlike += ShownPages.empty() || ShownPages.back() != page;
+          }
+        }
+      }
+    }
+    screen = previous;
+    window->w = 1024;
+    window->h = 768;
+    destroy_bitmap(window);
+    EXPECT_EQ(stale, 0) << mode.what << ": pixels of an older frame left after a clear, in " << frames << " frames";
+    EXPECT_EQ(unlike, 0) << mode.what << ": frames the window showed unlike the page";
+    ShutdownScreen();
+    Video = LibraryVideo;
+  }
+}
+
 const struct {
   int width, height;
 } CopiedSizes[] = {{640, 480}, {1920, 1080}, {1080, 1920}};

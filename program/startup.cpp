@@ -127,6 +127,15 @@ static void AfterEachIteration() {
     if (!WriteStateFile(StateFileName, {DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound}, &why))
       fprintf(stderr, "quarvex: the record was not reset in %s: %s\n", StateFileName, why.c_str());
   }
+  // A record is kept the moment it is reached, not only at shut-down: a
+  // hang or a kill later in the session cannot take it.
+  if (HighRound > Run.RecordKept) {
+    Run.RecordKept = HighRound;
+    SavedState state = {DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound};
+    std::string why;
+    if (!SaveStateFile(StateFileName, state, &why))
+      fprintf(stderr, "quarvex: the new record was not saved in %s: %s\n", StateFileName, why.c_str());
+  }
   PublishSaveState();
   if (Run.ReplayOnly && !ReplayPlaying() && !ReplayVerdictShown()) Quit.store(1);  // a departure said first
 }
@@ -173,6 +182,7 @@ static void ReadSavedChoices() {
   DisplayMode.FullScreen = saved.FullScreen;
   DisplayMode.HighResolution = saved.HighResolution;
   HighRound = saved.HighRound;
+  Run.RecordKept = HighRound;
   Settings settings;
   std::string notes;
   if (!ReadSettings(SettingsFileName, settings, &why, &notes))

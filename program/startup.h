@@ -6,6 +6,7 @@
 struct RunState {
   bool ReplayOnly;    // --replay: the loop ends once the replay has been played
   ReplayData Replay;  // that replay
+  int RecordKept;     // the highest record saved (or found unsavable) so far
 };
 extern RunState Run;
 

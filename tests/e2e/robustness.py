@@ -353,6 +353,21 @@ def closing_the_window_in_a_game_keeps_the_city(out_dir, display):
 
 
 @with_xvfb
+def a_record_is_kept_the_moment_it_is_reached(out_dir, display):
+    """City 1 raises a record of 0 to 1, and state.dat says so while the
+    game goes on; killed outright after that (SIGKILL: no shut-down, no
+    save), the game has lost nothing."""
+    def body(game):
+        game.start()
+        into_a_game(game)
+        wait_for(lambda: game.read_state() == AFTER_CITY_1, 10, "state.dat to hold the record of city 1")
+        game.proc.send_signal(signal.SIGKILL)
+        game.wait_exit(10)
+        state_is(game, AFTER_CITY_1, "after SIGKILL in city 1")
+    with_game(out_dir, display, body, state=ZERO)
+
+
+@with_xvfb
 def a_bad_system_driver_is_named_as_such(out_dir, display):
     for driver in ("BOGU", "NONE"):  # one the library does not know; its own driver without a display
         def body(game):
@@ -641,7 +656,8 @@ if __name__ == "__main__":
     sys.exit(main([an_unreadable_record_is_kept, the_display_lost, two_copies_never_lower_the_record, stderr_closed,
                   signals_end_it_like_the_close_button, fifos_do_not_hang_it, a_huge_sample_is_skipped,
                   links_lead_no_write_astray, awkward_screenshot_folders, a_full_disk,
-                  closing_the_window_in_a_game_keeps_the_city, a_bad_system_driver_is_named_as_such,
+                  closing_the_window_in_a_game_keeps_the_city, a_record_is_kept_the_moment_it_is_reached,
+                  a_bad_system_driver_is_named_as_such,
                   a_broken_pipe_on_stderr_is_not_fatal, a_linked_file_larger_than_a_record_is_left_alone,
                   a_held_lock_delays_the_exit_briefly, a_failing_lock_never_lowers_the_record,
                   screenshots_are_not_flushed_to_disk, plays_where_no_pad_can_be_opened,

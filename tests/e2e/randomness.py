@@ -124,5 +124,31 @@ def a_departing_replay_says_so_at_once(out_dir, display):
     with_game(out_dir, display, body)
 
 
+@with_xvfb
+def a_huge_count_of_draws_takes_a_moment(out_dir, display):
+    """A replay of the first format that claims the largest count of draws a
+    file can hold (and whose check was made good): reading it is a jump, not
+    a loop, so --timedemo, --export and --replay in the window each say at
+    once that it departs, instead of hanging."""
+    def body(game):
+        with open(KEPT[1], "rb") as f:
+            data = bytearray(f.read())
+        draws = 4 + 2 + 1 + data[6] + 8 + 4  # magic, format, version text, date, seed
+        data[draws:draws + 8] = b"\xff" * 8
+        huge = os.path.join(game.dir, "huge.qvr")
+        with open(huge, "wb") as f:
+            f.write(resealed(bytes(data)))
+        for args in (["--timedemo", huge], ["--export", huge, os.path.join(game.dir, "huge.gif")]):
+            run = subprocess.run(["./quarvex"] + args, cwd=game.dir, env=game.env(), capture_output=True, text=True,
+                                 timeout=60)
+            check(run.returncode == 1 and "departs in city 1" in run.stdout + run.stderr,
+                  "%s: status %d, %s %s" % (args[0], run.returncode, run.stdout, run.stderr))
+        game.start(command=["./quarvex", "--replay", huge])
+        status = game.wait_exit(30)
+        check(status == 1 and "departs in city 1" in game.stderr_text(), "--replay: %s %s" % (status, game.stderr_text()))
+    with_game(out_dir, display, body)
+
+
 if __name__ == "__main__":
-    sys.exit(main([beside_a_library_calling_rand, without_xdg_runtime_dir, a_departing_replay_says_so_at_once]))
+    sys.exit(main([beside_a_library_calling_rand, without_xdg_runtime_dir, a_departing_replay_says_so_at_once,
+                  a_huge_count_of_draws_takes_a_moment]))

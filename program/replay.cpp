@@ -194,7 +194,7 @@ void SayReplayDeparts(int city) {
 
 void ResetReplays(const char* folder) {
   Replays = ReplayState{};
-  ReplayFolder.Path = folder;
+  ReplayFolder = ReplayFolderState{folder, ""};
   TitleOffers.Replay = !ReplaysInFolder().empty();
 }
 

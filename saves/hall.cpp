@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_lock.h"
 #include "platform/file_read.h"
 #include "saves/hall_text.h"
 #include "saves/kept_file.h"
@@ -121,11 +122,27 @@ void NameHallEntry(const std::string& name) {
 
 void SavePendingHallEntry() { NameHallEntry(Hall.LastName.empty() ? DefaultHallName : Hall.LastName); }
 
-std::vector<std::string> HallReplays() {
+bool WithHallReplays(const std::function<void(const std::vector<std::string>& names)>& act) {
   std::vector<std::string> names;
-  for (const HallEntry& e : Hall.Table)
-    if (!e.Replay.empty()) names.push_back(e.Replay);
-  return names;
+  std::vector<HallEntry> onDisk;
+  int lock = -1;
+  if (!Hall.Path.empty()) {
+    std::string note, why;
+    lock = LockFileWithin(KeptLockPath(Hall.Path, HallFileKind), HallLockWaitMs, KeptFiles.Lock, note);
+    std::vector<std::string> problems;
+    if (!ReadHallFile(Hall.Path, onDisk, problems, &why)) {
+      fprintf(stderr, "quarvex: no replay is cleared away: %s\n", why.c_str());
+      if (lock >= 0) close(lock);
+      return false;
+    }
+  }
+  for (const std::vector<HallEntry>* table : {&Hall.Table, &onDisk})
+    for (const HallEntry& e : *table)
+      if (!e.Replay.empty()) names.push_back(e.Replay);
+  if (Hall.Pending && !Hall.Entry.Replay.empty()) names.push_back(Hall.Entry.Replay);
+  act(names);
+  if (lock >= 0) close(lock);
+  return true;
 }
 
 int PrintHall(const char* path) {

@@ -6,6 +6,7 @@
 // cannot be read, or is not a hall of fame, is left as it is, with a
 // message, and nothing is written over it.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,9 @@ void SavePendingHallEntry();
 // --hall: the table in the file, on standard output. 0, or 1 with a message
 // when the file cannot be read.
 int PrintHall(const char* path);
-// The replays the table refers to, which are kept whatever their age.
-std::vector<std::string> HallReplays();
+// The replays the table refers to, which are kept whatever their age: the
+// table as this copy holds it and as "hall.txt" has it now, read again
+// under the hall's lock, which act runs holding (another copy's new entry
+// cannot name a replay meanwhile). False, without running act, when the
+// file cannot be read: then no replay may go.
+bool WithHallReplays(const std::function<void(const std::vector<std::string>& names)>& act);

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "platform/file_read.h"
 #include "platform/file_write.h"
@@ -39,6 +41,23 @@ bool ReplayName(const char* name) {
   return std::strcmp(rest, ".qvr") == 0;
 }
 
+namespace {
+
+// The date a replay's own header gives, or the earliest there is when it
+// has none that can be read.
+int64_t DateInside(const std::string& path) {
+  std::vector<unsigned char> head;
+  if (ReadRegularFileOrSay(path.c_str(), 4 + 2 + 1 + 255 + 8, true, head, nullptr) != FileRead) return INT64_MIN;
+  if (head.size() < 7 || std::memcmp(head.data(), "QVXR", 4) != 0) return INT64_MIN;
+  const size_t at = 7 + head[6];
+  if (head.size() < at + 8) return INT64_MIN;
+  uint64_t date = 0;
+  for (int i = 0; i < 8; i++) date |= static_cast<uint64_t>(head[at + i]) << (8 * i);
+  return static_cast<int64_t>(date);
+}
+
+}  // namespace
+
 std::vector<std::string> ReplaysInFolder() {
   std::vector<std::string> names;
   DIR* dir = opendir(ReplayFolder.Path.c_str());
@@ -50,13 +69,17 @@ std::vector<std::string> ReplaysInFolder() {
     if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(e->d_name);
   }
   closedir(dir);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+  std::vector<std::pair<int64_t, std::string>> dated;
+  for (const std::string& name : names) dated.push_back({DateInside(ReplayFolder.Path + "/" + name), name});
+  std::sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
     // "...-171502.qvr" before "...-171502-2.qvr": the same second, in order.
-    const std::string sa = a.substr(0, 17), sb = b.substr(0, 17);
+    const std::string sa = a.second.substr(0, 17), sb = b.second.substr(0, 17);
     if (sa != sb) return sa < sb;
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
+    if (a.second.size() != b.second.size()) return a.second.size() < b.second.size();
+    return a.second < b.second;
   });
+  for (size_t i = 0; i < dated.size(); i++) names[i] = dated[i].second;
   return names;
 }
 
@@ -86,13 +109,17 @@ bool SaveReplay(const ReplayData& replay, std::string* why, std::string* savedNa
     names.push_back(folder + "/" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".qvr");
   std::string placed;
   if (!PlaceNewKeptFile(names, ReplayFileKind, std::string(bytes.begin(), bytes.end()), why, &placed)) return false;
-  if (savedName) *savedName = placed.substr(folder.size() + 1);
-  // The oldest beyond the newest 50 go, but never one the hall of fame shows.
-  const std::vector<std::string> hall = HallReplays();
-  std::vector<std::string> kept;
-  for (const std::string& name : ReplaysInFolder())
-    if (std::find(hall.begin(), hall.end(), name) == hall.end()) kept.push_back(name);
-  for (size_t i = 0; i + KeptReplays < kept.size(); i++) unlink((folder + "/" + kept[i]).c_str());
+  const std::string saved = placed.substr(folder.size() + 1);
+  if (savedName) *savedName = saved;
+  ReplayFolder.LastSaved = saved;
+  // The oldest beyond the newest 50 go, but never the one just saved, nor
+  // one the hall of fame names.
+  WithHallReplays([&](const std::vector<std::string>& hall) {
+    std::vector<std::string> others;
+    for (const std::string& name : ReplaysInFolder())
+      if (name != saved && std::find(hall.begin(), hall.end(), name) == hall.end()) others.push_back(name);
+    for (size_t i = 0; i + KeptReplays < others.size() + 1; i++) unlink((folder + "/" + others[i]).c_str());
+  });
   return true;
 }
 
@@ -102,7 +129,9 @@ bool LoadLastReplay(ReplayData& replay, std::string* why) {
     Say(why, "");
     return false;
   }
-  return LoadReplayNamed(names.back(), replay, why);
+  const std::string& last = ReplayFolder.LastSaved;
+  const bool there = std::find(names.begin(), names.end(), last) != names.end();
+  return LoadReplayNamed(there ? last : names.back(), replay, why);
 }
 
 bool LoadReplayNamed(const std::string& name, ReplayData& replay, std::string* why) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "game/game_state.h"
 #include "program/replay.h"
 #include "render/colour.h"
+#include "saves/hall.h"
+#include "saves/hall_text.h"
 #include "saves/replay_file.h"
 #include "saves/replay_folder.h"
 #include "screens/attract_screen.h"
@@ -547,6 +550,80 @@ std::vector<std::string> EveryEntry(const std::string& folder) {
     closedir(dir);
   }
   return names;
+}
+
+// Pruning keeps exactly the newest replays beside the hall of fame's, and
+// deletes nothing the hall names however this copy came to know it: a game
+// another copy entered in hall.txt after this one started keeps its
+// replay, and a hall.txt that cannot be read (a link, a later format, too
+// large) stops all pruning. One old replay, then 55 newer ones saved.
+TEST(ReplayFolderSave, PruningKeepsWhatTheHallNames) {
+  // hall.txt naming the old replay, under a header.
+  auto naming = [](const std::string& header, const std::string& old) {
+    const std::string text = header + "\nEVA\t3\t1\t5\t2026-12-16T19:50:00Z\t" + old + "\n";
+    return std::vector<unsigned char>(text.begin(), text.end());
+  };
+  const size_t pruned = KeptReplays, none = 1 + KeptReplays + 5;
+  const struct {
+    const char* what;
+    const char* header;  // hall.txt's first line, or null for none
+    bool linked;         // hall.txt a link to a file elsewhere
+    bool huge;           // hall.txt over its limit
+    size_t left;         // replays in the folder at the end
+  } cases[] = {
+      {"no hall at all", nullptr, false, false, pruned},
+      {"named by another copy since", HallHeader, false, false, KeptReplays + 1},
+      {"hall.txt a link", HallHeader, true, false, none},
+      {"hall.txt of a later format", "Quarvex hall of fame\t2", false, false, none},
+      {"hall.txt too large", nullptr, false, true, none},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ReplayFolder = ReplayFolderState{dir.File("replays"), ""};
+    LoadHall(dir.File("hall.txt").c_str());  // nothing there yet: this copy knows no game
+    ReplayData replay = Sample();
+    std::string old;
+    ASSERT_TRUE(SaveReplay(replay, nullptr, &old)) << c.what;
+    if (c.header) WriteBytes(dir.File(c.linked ? "elsewhere.txt" : "hall.txt"), naming(c.header, old));
+    if (c.linked) ASSERT_EQ(symlink(dir.File("elsewhere.txt").c_str(), dir.File("hall.txt").c_str()), 0);
+    if (c.huge) WriteBytes(dir.File("hall.txt"), std::vector<unsigned char>(65 * 1024, '#'));
+    for (int i = 0; i < KeptReplays + 5; i++) {
+      replay.Date += 3600;
+      ASSERT_TRUE(SaveReplay(replay, nullptr)) << c.what;
+    }
+    const std::vector<std::string> left = ReplaysInFolder();
+    EXPECT_EQ(left.size(), c.left) << c.what;
+    const bool oldKept = std::find(left.begin(), left.end(), old) != left.end();
+    EXPECT_EQ(oldKept, c.left != pruned) << c.what << ": the oldest replay";
+    SetHallAside();
+  }
+}
+
+// A clock once ahead left 50 replays dated in the future: a game saved now
+// is still kept (it was deleted the moment it was saved), R plays it, and
+// the folder keeps 50 beside it.
+TEST(ReplayFolderSave, ReplaysFromAClockOnceAheadDoNotPushOutTheNewOne) {
+  TempDir dir;
+  ReplayFolder = ReplayFolderState{dir.File("replays"), ""};
+  SetHallAside();
+  ReplayData replay = Sample();
+  const int64_t now = replay.Date;
+  replay.Date = now + 10 * 365 * 86400LL;
+  for (int i = 0; i < KeptReplays; i++) {
+    replay.Date += 60;
+    ASSERT_TRUE(SaveReplay(replay, nullptr));
+  }
+  ReplayFolder.LastSaved.clear();  // another session
+  replay.Date = now;
+  replay.CityReached = 7;  // this game, to know it again
+  std::string saved;
+  ASSERT_TRUE(SaveReplay(replay, nullptr, &saved));
+  const std::vector<std::string> left = ReplaysInFolder();
+  EXPECT_NE(std::find(left.begin(), left.end(), saved), left.end()) << "the game just saved";
+  EXPECT_EQ(left.size(), static_cast<size_t>(KeptReplays));
+  ReplayData last;
+  ASSERT_TRUE(LoadLastReplay(last, nullptr));
+  EXPECT_EQ(last.CityReached, 7) << "R plays the game just played";
 }
 
 // Replays are kept with the record's care: a "replays" that is a link or a

@@ -52,7 +52,7 @@ static const char* const SettingsFileName = "quarvex.cfg";
 // saves (the compare-and-swap picks it); a second one waits for it.
 static std::atomic<int> SaveStage{0};  // 0 not yet, 1 under way, 2 done
 
-static void SaveAll(SavedState state, Settings settings) {
+static void SaveAll(SavedState state, Settings settings, const Settings* base) {
   int notYet = 0;
   if (!SaveStage.compare_exchange_strong(notYet, 1)) {
     while (SaveStage.load() != 2) usleep(1000);
@@ -64,7 +64,7 @@ static void SaveAll(SavedState state, Settings settings) {
   else if (!why.empty())
     fprintf(stderr, "quarvex: %s\n", why.c_str());
   why.clear();
-  if (!SaveSettings(SettingsFileName, settings, &why))
+  if (!SaveSettings(SettingsFileName, settings, &why, base))
     fprintf(stderr, "quarvex: %s was not saved: %s\n", SettingsFileName, why.c_str());
   SaveStage.store(2);
 }
@@ -108,7 +108,8 @@ static void SaveOnDisplayLoss() {
   int flags = PublishedFlags.load(), choices = PublishedChoices.load(), size = PublishedWindowSize.load();
   SaveAll({(flags & 1) != 0, (flags & 2) != 0, PublishedRecord.load()},
           {(flags & 4) != 0, PublishedWindowStep.load(), (flags & 8) != 0, PublishedHint.load(), choices & 63,
-           (choices & 128) != 0, (choices & 64) != 0, (choices & 256) != 0, size & 0xFFFF, size >> 16});
+           (choices & 128) != 0, (choices & 64) != 0, (choices & 256) != 0, size & 0xFFFF, size >> 16},
+          nullptr);  // every value: what this copy read is the main thread's
 }
 
 RunState Run;
@@ -118,7 +119,10 @@ static void AfterEachIteration() {
     Choices.Changed = false;
     SetWidescreen(Choices.Widescreen);
     std::string why;
-    if (!SaveSettings(SettingsFileName, ChosenSettings(), &why))
+    const Settings chosen = ChosenSettings();
+    if (SaveSettings(SettingsFileName, chosen, &why, Run.SettingsKnown ? &Run.SettingsBase : nullptr))
+      Run.SettingsBase = chosen;
+    else
       fprintf(stderr, "quarvex: %s was not saved: %s\n", SettingsFileName, why.c_str());
   }
   if (Choices.RecordReset) {  // lower than what is on disk: written as it is, not merged
@@ -185,8 +189,9 @@ static void ReadSavedChoices() {
   Run.RecordKept = HighRound;
   Settings settings;
   std::string notes;
-  if (!ReadSettings(SettingsFileName, settings, &why, &notes))
-    fprintf(stderr, "quarvex: %s; starting with the usual window\n", why.c_str());
+  Run.SettingsKnown = ReadSettings(SettingsFileName, settings, &why, &notes);
+  Run.SettingsBase = settings;
+  if (!Run.SettingsKnown) fprintf(stderr, "quarvex: %s; starting with the usual window\n", why.c_str());
   if (!notes.empty()) fprintf(stderr, "quarvex: %s\n", notes.c_str());
   Choices = {settings.Volume, settings.InvertPitch, settings.Rumble, settings.Widescreen, false, false};
   SetWidescreen(settings.Widescreen);  // before the first mode: no pages to redo
@@ -266,7 +271,8 @@ static void ShutDown() {
   ShutdownBuildings();
   ShutdownSound();
   ShutdownScreen();
-  SaveAll({DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound}, ChosenSettings());
+  SaveAll({DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound}, ChosenSettings(),
+          Run.SettingsKnown ? &Run.SettingsBase : nullptr);
 }
 
 int RunQuarvex(const char* replayFile) {

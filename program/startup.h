@@ -1,12 +1,15 @@
 // The program from start-up to shut-down; main only calls this.
 #pragma once
 #include "saves/replay_file.h"
+#include "saves/settings.h"
 
 // The run as a whole: main thread only.
 struct RunState {
   bool ReplayOnly;    // --replay: the loop ends once the replay has been played
   ReplayData Replay;  // that replay
   int RecordKept;     // the highest record saved (or found unsavable) so far
+  bool SettingsKnown;     // quarvex.cfg was read (or missing) at start-up
+  Settings SettingsBase;  // what it said then, or what this copy saved last: saves write what changed since
 };
 extern RunState Run;
 

@@ -84,11 +84,24 @@ static bool ParseSettings(const char* path, const std::vector<unsigned char>& by
   const char* hint = get_config_string(GameSection, HintKey, nullptr);
   int desktopValue = 0, windowValue = 0, assistsValue = 0, hintValue = 0;
   bool ok = (!desktop || WholeNumber(desktop, 0, 1, desktopValue)) &&
-            (!window || WholeNumber(window, 0, WindowSteps - 1, windowValue)) &&
-            (!assists || WholeNumber(assists, 0, 1, assistsValue)) && (!hint || WholeNumber(hint, 0, 2, hintValue));
+            (!window || WholeNumber(window, 0, WindowSteps - 1, windowValue));
   auto shown = [](const char* key, const char* value) { return std::string(key) + " = " + (value ? value : "(none)"); };
-  std::string all = shown(DesktopKey, desktop) + ", " + shown(WindowKey, window) + ", " + shown(AssistsKey, assists) +
-                    ", " + shown(HintKey, hint);
+  std::string all = shown(DesktopKey, desktop) + ", " + shown(WindowKey, window);
+  // The game's section, like the options', costs only itself when a value
+  // is bad: said, and the usual value used.
+  auto note = [&](const char* key, const char* text, int highest, int usual) {
+    if (notes)
+      *notes += std::string(notes->empty() ? "" : "; ") + path + ": " + key + " = " + text + " is not 0 to " +
+                std::to_string(highest) + ", so " + std::to_string(usual) + " is used";
+  };
+  if (assists && !WholeNumber(assists, 0, 1, assistsValue)) {
+    note(AssistsKey, assists, 1, UsualSettings.Assists ? 1 : 0);
+    assistsValue = UsualSettings.Assists ? 1 : 0;
+  }
+  if (hint && !WholeNumber(hint, 0, 2, hintValue)) {
+    note(HintKey, hint, 2, UsualSettings.PracticeHint);
+    hintValue = UsualSettings.PracticeHint;
+  }
   Settings options = UsualSettings;
   for (const OptionKey& k : OptionKeys) {
     const char* text = get_config_string(k.Section, k.Key, nullptr);
@@ -184,9 +197,29 @@ static bool SameSettings(const Settings& a, const Settings& b) {
 const KeptFileKind SettingsFileKind = {"settings", ".quarvex-state.lock", 2000, MaxSettingsBytes, true, true,
                                        0666, false};
 
-bool SaveSettings(const char* path, const Settings& settings, std::string* why) {
-  auto edit = [path, &settings](KeptDisk disk, const std::vector<unsigned char>& bytes, std::string& out,
-                                 std::string* why) {
+// onDisk with what this copy changed since base, and nothing else: a value
+// another copy saved meanwhile stays.
+static Settings Merged(const Settings& onDisk, const Settings& settings, const Settings& base) {
+  Settings m = onDisk;
+  if (settings.DesktopFullScreen != base.DesktopFullScreen) m.DesktopFullScreen = settings.DesktopFullScreen;
+  if (settings.WindowStep != base.WindowStep) m.WindowStep = settings.WindowStep;
+  if (settings.Assists != base.Assists) m.Assists = settings.Assists;
+  if (settings.PracticeHint != base.PracticeHint) m.PracticeHint = settings.PracticeHint;
+  if (settings.Volume != base.Volume) m.Volume = settings.Volume;
+  if (settings.InvertPitch != base.InvertPitch) m.InvertPitch = settings.InvertPitch;
+  if (settings.Rumble != base.Rumble) m.Rumble = settings.Rumble;
+  if (settings.Widescreen != base.Widescreen) m.Widescreen = settings.Widescreen;
+  if (settings.WindowWidth != base.WindowWidth || settings.WindowHeight != base.WindowHeight) {
+    m.WindowWidth = settings.WindowWidth;  // a size is one choice, both ways at once
+    m.WindowHeight = settings.WindowHeight;
+  }
+  return m;
+}
+
+bool SaveSettings(const char* path, const Settings& settings, std::string* why, const Settings* base) {
+  if (base && SameSettings(settings, *base)) return true;  // nothing changed here: nothing to save
+  auto edit = [path, &settings, base](KeptDisk disk, const std::vector<unsigned char>& bytes, std::string& out,
+                                       std::string* why) {
     // What the file says now, understood exactly as at start-up.
     Settings onDisk = UsualSettings;
     std::string problem;
@@ -196,8 +229,9 @@ bool SaveSettings(const char* path, const Settings& settings, std::string* why) 
       if (disk == KeptRead) Say(why, problem + "; it is left as it is");
       return MergeRefused;
     }
-    if (SameSettings(settings, onDisk)) return MergeNothing;
-    out = SettingsText(std::string(bytes.begin(), bytes.end()), settings);
+    const Settings wanted = base ? Merged(onDisk, settings, *base) : settings;
+    if (SameSettings(wanted, onDisk)) return MergeNothing;
+    out = SettingsText(std::string(bytes.begin(), bytes.end()), wanted);
     return MergeWrite;
   };
   return SaveKeptFile(path, SettingsFileKind, edit, why);

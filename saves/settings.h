@@ -45,9 +45,13 @@ bool ReadSettings(const char* path, Settings& settings, std::string* why = nullp
 
 // Saves settings when they differ from what the file says now (or from the
 // usual ones, with no file): through a private file moved into place, over
-// the target of a link, keeping the link. True when the file says settings
-// afterwards; false, with why, when they were not saved.
-bool SaveSettings(const char* path, const Settings& settings, std::string* why = nullptr);
+// the target of a link, keeping the link. With base (what this copy read,
+// or saved last), only what changed since base is written, onto the file
+// as it is now, so that another copy's changes meanwhile stay; with none,
+// every value. True when the file says so afterwards; false, with why,
+// when nothing was saved.
+bool SaveSettings(const char* path, const Settings& settings, std::string* why = nullptr,
+                  const Settings* base = nullptr);
 
 // The text a save writes: text with the values set, everything else kept
 // (exposed for the tests). The game's section is only written once it says

@@ -165,8 +165,9 @@ TEST_F(SettingsFile, ForeignButHarmlessTextIsRead) {
 }
 
 // The game's own section: the assists and the title's hint, written once
-// they say something and read back; values it does not know are refused
-// like the display's.
+// they say something and read back. A value it does not know costs only
+// itself, as the options' do: said, its usual value used, and the rest of
+// the file (a window step here) still counts, so later changes are saved.
 TEST_F(SettingsFile, TheGamesChoicesWrittenAndReadBack) {
   const struct {
     bool assists;
@@ -184,15 +185,50 @@ TEST_F(SettingsFile, TheGamesChoicesWrittenAndReadBack) {
   }
   const struct {
     const char* text;
-  } bad[] = {{"[game]\nassists = 2\n"}, {"[game]\npractice_hint = 3\n"}, {"[game]\nassists = yes\n"}};
+    const char* said;
+  } bad[] = {{"[display]\nwindow_step = 2\n[game]\nassists = 2\n", "assists = 2 is not 0 to 1, so 0 is used"},
+             {"[display]\nwindow_step = 2\n[game]\npractice_hint = 3\n", "practice_hint = 3 is not 0 to 2, so 0 is used"},
+             {"[display]\nwindow_step = 2\n[game]\nassists = yes\n", "assists = yes is not 0 to 1, so 0 is used"}};
   for (const auto& b : bad) {
     WriteBytes(Path(), Text(b.text));
-    std::string why;
-    EXPECT_FALSE(ReadSettings(Path().c_str(), Chosen, &why)) << b.text;
-    EXPECT_NE(why.find("does not know"), std::string::npos) << why;
-    EXPECT_FALSE(Chosen.Assists);
-    EXPECT_EQ(Chosen.PracticeHint, 0);
+    std::string why, notes;
+    Chosen = {true, 0, true, 1};
+    ASSERT_TRUE(ReadSettings(Path().c_str(), Chosen, &why, &notes)) << b.text << ": " << why;
+    EXPECT_NE(notes.find(b.said), std::string::npos) << notes;
+    EXPECT_FALSE(Chosen.Assists) << b.text;
+    EXPECT_EQ(Chosen.PracticeHint, 0) << b.text;
+    EXPECT_EQ(Chosen.WindowStep, 2) << b.text << ": the rest of the file counts";
+    Chosen.Volume = 3;
+    ASSERT_TRUE(SaveSettings(Path().c_str(), Chosen, &why)) << b.text << ": " << why;
+    Settings back;
+    ASSERT_TRUE(ReadSettings(Path().c_str(), back, &why)) << why;
+    EXPECT_EQ(back.Volume, 3) << b.text << ": a change is saved";
+    EXPECT_EQ(back.WindowStep, 2) << b.text;
   }
+}
+
+// Two copies: each writes what it changed onto the file as it is, and a
+// copy that changed nothing writes nothing, so neither undoes the other.
+TEST_F(SettingsFile, ACopyWritesOnlyWhatItChanged) {
+  WriteBytes(Path(), Text("[display]\nwindow_step = 1\n"));
+  Settings a, b;
+  std::string why;
+  ASSERT_TRUE(ReadSettings(Path().c_str(), a, &why)) << why;
+  ASSERT_TRUE(ReadSettings(Path().c_str(), b, &why)) << why;
+  const Settings baseA = a, baseB = b;
+  a.Volume = 4;  // copy A's option change, saved at once
+  ASSERT_TRUE(SaveSettings(Path().c_str(), a, &why, &baseA)) << why;
+  // Copy B changed nothing and quits later.
+  ASSERT_TRUE(SaveSettings(Path().c_str(), b, &why, &baseB)) << why;
+  Settings back;
+  ASSERT_TRUE(ReadSettings(Path().c_str(), back, &why)) << why;
+  EXPECT_EQ(back.Volume, 4) << "A's volume";
+  // B changes the window's step: written beside A's volume, not over it.
+  b.WindowStep = 3;
+  ASSERT_TRUE(SaveSettings(Path().c_str(), b, &why, &baseB)) << why;
+  ASSERT_TRUE(ReadSettings(Path().c_str(), back, &why)) << why;
+  EXPECT_EQ(back.Volume, 4) << "A's volume stays";
+  EXPECT_EQ(back.WindowStep, 3) << "B's step";
 }
 
 TEST(SettingsText, TheGamesSectionOnlyOnceItSaysSomething) {

@@ -38,6 +38,8 @@ const KeptFileKind HallFileKind = {"hall", ".quarvex-hall.lock", HallLockWaitMs,
 // of fame this game reads.
 bool ParseHallBytes(const std::string& path, const std::vector<unsigned char>& bytes, std::vector<HallEntry>& table,
                     std::vector<std::string>& problems, std::string* why) {
+  table.clear();
+  if (bytes.empty()) return true;  // made empty (a touch): an empty table, not somebody else's file
   const std::string text(bytes.begin(), bytes.end());
   if (!ParseHall(text, table, problems)) {
     Say(why, path + " is not a hall of fame of this version; it is left as it is");
@@ -87,20 +89,31 @@ void LoadHall(const char* path) {
 bool SaveToHall(const HallEntry& game, std::string* why) {
   PlaceInHall(Hall.Table, game);
   if (Hall.Path.empty()) return true;
-  // What another copy saved meanwhile counts too.
+  Hall.Unsaved.push_back(game);
+  return SaveUnsavedToHall(why);
+}
+
+bool SaveUnsavedToHall(std::string* why) {
+  if (Hall.Path.empty() || Hall.Unsaved.empty()) return true;
+  // The file as it is, another copy's games and the player's own edits
+  // included, with this copy's games added: nothing else of this copy's
+  // table goes back in.
   std::vector<HallEntry> merged;
   auto place = [&merged](KeptDisk disk, const std::vector<unsigned char>& bytes, std::string& out, std::string* why) {
     merged.clear();
     std::vector<std::string> problems;
     if (disk == KeptNotOurs || (disk == KeptRead && !ParseHallBytes(Hall.Path, bytes, merged, problems, why)))
       return MergeRefused;
-    for (const HallEntry& e : Hall.Table) PlaceInHall(merged, e);
+    for (const HallEntry& e : Hall.Unsaved) PlaceInHall(merged, e);
     out = HallText(merged);
     return MergeWrite;
   };
   std::string note;
   const bool saved = SaveKeptFile(Hall.Path, HallFileKind, place, why, &note);
-  if (saved) Hall.Table = merged;
+  if (saved) {
+    Hall.Table = merged;
+    Hall.Unsaved.clear();
+  }
   if (!note.empty()) fprintf(stderr, "quarvex: %s: %s\n", Hall.Path.c_str(), note.c_str());
   return saved;
 }
@@ -120,7 +133,14 @@ void NameHallEntry(const std::string& name) {
   if (!SaveToHall(Hall.Entry, &why)) fprintf(stderr, "quarvex: the hall of fame was not saved: %s\n", why.c_str());
 }
 
-void SavePendingHallEntry() { NameHallEntry(Hall.LastName.empty() ? DefaultHallName : Hall.LastName); }
+void SavePendingHallEntry() {
+  if (Hall.Pending) {
+    NameHallEntry(Hall.LastName.empty() ? DefaultHallName : Hall.LastName);
+    return;
+  }
+  std::string why;
+  if (!SaveUnsavedToHall(&why)) fprintf(stderr, "quarvex: the hall of fame was not saved: %s\n", why.c_str());
+}
 
 bool WithHallReplays(const std::function<void(const std::vector<std::string>& names)>& act) {
   std::vector<std::string> names;

@@ -15,6 +15,7 @@
 struct HallState {
   bool Kept;             // games are offered to it: off only in tests of the game without it
   std::vector<HallEntry> Table;
+  std::vector<HallEntry> Unsaved;  // this copy's games not yet in the file: the next save tries them again
   std::string Path;      // "hall.txt"; empty: no file (tests, --timedemo)
   std::string LastName;  // offered first when a name is asked for
   bool Pending;          // a game made the table and waits for its name
@@ -37,15 +38,21 @@ void SetHallAside();
 bool ReadHallFile(const std::string& path, std::vector<HallEntry>& table, std::vector<std::string>& problems,
                   std::string* why);
 // Adds the game to the file's table, read again under the lock, and to
-// Hall.Table. False, with why, when the file could not be read or written.
+// Hall.Table: only the games this copy added go in, so an entry the player
+// deleted from the file meanwhile stays deleted. False, with why, when the
+// file could not be read or written; the game is then kept for the next
+// save, never dropped.
 bool SaveToHall(const HallEntry& game, std::string* why);
 
+// This copy's games that an earlier save could not put in the file, tried again.
+bool SaveUnsavedToHall(std::string* why);
 // A game just ended with its replay saved under replayName (or none): it
 // waits for its name when it makes the table.
 void OfferToHall(int city, int greatShots, int missilesSpent, long long date, const std::string& replayName);
 // The name given: the waiting game saved under it (messages to stderr).
 void NameHallEntry(const std::string& name);
-// The program ends with a game still waiting: saved under the last name.
+// The program ends with a game still waiting: saved under the last name;
+// and any game an earlier save could not keep is tried once more.
 void SavePendingHallEntry();
 // --hall: the table in the file, on standard output. 0, or 1 with a message
 // when the file cannot be read.

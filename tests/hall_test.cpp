@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "program/replay.h"
 #include "saves/hall.h"
 #include "saves/hall_text.h"
+#include "saves/kept_file.h"
 #include "screens/attract_screen.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_screen.h"
@@ -191,6 +193,79 @@ TEST_F(HallOfFame, FilesThatAreNotOursAreLeftAsTheyAre) {
 
 // Two copies that read the table, then save their games at the same moment:
 // each reads again under the lock, so both games are kept.
+std::vector<unsigned char> Bytes(const std::string& text) { return std::vector<unsigned char>(text.begin(), text.end()); }
+
+// What the file holds is the player's too: an empty file (a touch) is an
+// empty table, and a game the player deleted from the file while the game
+// ran stays deleted when this copy saves its next game.
+TEST_F(HallOfFame, TheFileAsThePlayerLeftItCounts) {
+  WriteBytes(Path(), {});
+  testing::internal::CaptureStderr();
+  LoadHall(Path().c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "an empty file is no foreign file";
+  Save(Game("ANNA", 3, 0, 2, 5));
+  Save(Game("BO", 2, 0, 2, 6));
+  std::vector<HallEntry> table;
+  std::vector<std::string> problems;
+  std::string why;
+  ASSERT_TRUE(ReadHallFile(Path(), table, problems, &why)) << why;
+  ASSERT_EQ(table.size(), 2u);
+  // The player deletes ANNA's line.
+  WriteBytes(Path(), Bytes(HallText({table[1]})));
+  Save(Game("CHRIS", 1, 0, 3, 7));
+  ASSERT_TRUE(ReadHallFile(Path(), table, problems, &why)) << why;
+  ASSERT_EQ(table.size(), 2u) << HallText(table);
+  EXPECT_EQ(table[0].Name, "BO");
+  EXPECT_EQ(table[1].Name, "CHRIS");
+  EXPECT_EQ(Hall.Table.size(), 2u) << "this copy's table follows the file";
+}
+
+// No lock to be had, and another copy saves between this one's read and
+// its move: both games are kept. A save that fails keeps the game for the
+// next one instead of dropping it.
+std::string OtherHallPath;
+void AnotherCopySavesItsGame() {
+  if (OtherHallPath.empty()) return;
+  const std::string path = OtherHallPath;
+  OtherHallPath.clear();  // once
+  std::vector<HallEntry> table;
+  std::vector<std::string> problems;
+  ReadHallFile(path, table, problems, nullptr);
+  PlaceInHall(table, Game("OTHER", 9, 0, 1, 50));
+  WriteBytes(path, Bytes(HallText(table)));
+}
+int NoLock(int, struct flock*) {
+  errno = ENOLCK;
+  return -1;
+}
+
+TEST_F(HallOfFame, NoGameIsLostWithoutTheLock) {
+  LoadHall(Path().c_str());
+  KeptFiles.Lock = NoLock;
+  KeptFiles.BeforeMove = AnotherCopySavesItsGame;
+  OtherHallPath = Path();
+  Save(Game("MINE", 4, 0, 2, 40));
+  KeptFiles = SystemKeptFileCalls;
+  std::vector<HallEntry> table;
+  std::vector<std::string> problems;
+  std::string why;
+  ASSERT_TRUE(ReadHallFile(Path(), table, problems, &why)) << why;
+  ASSERT_EQ(table.size(), 2u) << HallText(table);
+  EXPECT_EQ(table[0].Name, "OTHER");
+  EXPECT_EQ(table[1].Name, "MINE");
+  // A save that cannot be made (the folder is gone for a moment) keeps the
+  // game, and the next save puts it in.
+  const std::string hall = Path();
+  Hall.Path = Dir.File("gone/hall.txt");
+  EXPECT_FALSE(SaveToHall(Game("LATE", 2, 0, 3, 60), &why));
+  Hall.Path = hall;
+  Save(Game("NEXT", 1, 0, 3, 70));
+  ASSERT_TRUE(ReadHallFile(Path(), table, problems, &why)) << why;
+  std::vector<std::string> names;
+  for (const HallEntry& e : table) names.push_back(e.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"OTHER", "MINE", "LATE", "NEXT"}));
+}
+
 TEST_F(HallOfFame, TwoCopiesSavingAtOnceKeepBoth) {
   LoadHall(Path().c_str());
   Save(Game("FIRST", 2, 0, 3, 10));

@@ -13,6 +13,8 @@ int FlightCost(FlightEnd struck, bool steered, bool practice) {
   return 0;
 }
 
+bool GameOverAfterMiss() { return NumMissiles <= 0 && !Teaching.Practice; }
+
 void EndFlight(FlightEnd struck, const float* where, const float* from) {
   GameEvent e = {};
   e.Kind = EventFlightEnded;

@@ -10,3 +10,6 @@ int FlightCost(FlightEnd struck, bool steered, bool practice);
 // The flight ends: the missiles spent and the event reported, with where
 // the missile was (where) and where its last step began (from).
 void EndFlight(FlightEnd struck, const float* where, const float* from);
+// After a flight that missed: no missile left ends the game, except in
+// practice, whose missiles never run out.
+bool GameOverAfterMiss();

@@ -12,6 +12,12 @@ TeachingState Teaching;
 
 bool AssistsShown() { return Teaching.Assists || Teaching.Practice; }
 
+void NoteGameLeft() {
+  if (!Teaching.Practice && !GameKind.Replayed && Round >= 1 && Round <= 2 && Teaching.Hint < HintEarned)
+    Teaching.Hint = HintEarned;
+  Teaching.Practice = false;
+}
+
 void ForgetLastShot() {
   Teaching.LastShot.Known = false;
   Teaching.LastShot.Path.clear();

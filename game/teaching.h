@@ -36,6 +36,9 @@ constexpr int AssistNoticeFrames = 50;
 constexpr int SkipGuardFrames = 15;      // 0.3 s of aiming in which a fresh press does not charge
 constexpr size_t MaxPathPoints = 6000;   // two minutes of flight; a longer one keeps its start
 
+// A game leaves the screen (ended, abandoned or over): one that ended in
+// city 1 or 2, really played, earns the title's hint at the practice range.
+void NoteGameLeft();
 // Whether the assists show now: chosen, or on the practice range.
 bool AssistsShown();
 

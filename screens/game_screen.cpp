@@ -26,10 +26,7 @@ CGameScreen::CGameScreen(int practiceCity) : FrameCount(0) {
 
 CGameScreen::~CGameScreen() {
   GamesInProgress--;
-  // A game that ended early earns the title's hint at the practice range.
-  if (!Teaching.Practice && !GameKind.Replayed && Round >= 1 && Round <= 2 && Teaching.Hint < HintEarned)
-    Teaching.Hint = HintEarned;
-  Teaching.Practice = false;
+  NoteGameLeft();
 }
 
 void CGameScreen::Enter() {

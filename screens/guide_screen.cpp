@@ -102,7 +102,7 @@ int CGuideScreen::Update() {
   if (!building && next[1] >= 0.0f) return ContentStay;
 
   EndFlight(building ? EndBuilding : EndGround, position, from);
-  if (NumMissiles <= 0 && !Teaching.Practice) {
+  if (GameOverAfterMiss()) {
     PushContent(new CGameOverScreen());
     return ContentReplaceTwo;
   }

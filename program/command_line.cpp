@@ -35,11 +35,16 @@ Options ParseOptions(int argc, const char* const* argv) {
   Options o = {PlayTheGame, "", "", "", 0, 640, 480};
   if (argc <= 1) return o;
   const std::string option = argv[1];
-  if (option == "--hall") {
-    if (argc > 2) return Refused(std::string("unexpected ") + argv[2]);
-    o.Mode = HallListing;
-    return o;
-  }
+  const struct {
+    const char* word;
+    OptionsMode mode;
+  } alone[] = {{"--hall", HallListing}, {"--help", ShowHelp}, {"-h", ShowHelp}, {"--version", ShowVersion}};
+  for (const auto& a : alone)
+    if (option == a.word) {
+      if (argc > 2) return Refused(std::string("unexpected ") + argv[2]);
+      o.Mode = a.mode;
+      return o;
+    }
   if (option == "--replay") o.Mode = ReplayInWindow;
   else if (option == "--timedemo") o.Mode = TimeDemo;
   else if (option == "--export") o.Mode = ExportGif;

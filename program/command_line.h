@@ -11,7 +11,7 @@
 #pragma once
 #include <string>
 
-enum OptionsMode { PlayTheGame, ReplayInWindow, TimeDemo, ExportGif, HallListing, UsageError };
+enum OptionsMode { PlayTheGame, ReplayInWindow, TimeDemo, ExportGif, HallListing, ShowHelp, ShowVersion, UsageError };
 
 struct Options {
   OptionsMode Mode;
@@ -30,7 +30,7 @@ constexpr int SmallestWidth = 160, SmallestHeight = 120, LargestWidth = 7680, La
 Options ParseOptions(int argc, const char* const* argv);
 constexpr const char* Usage =
     "usage: quarvex [--replay FILE | --timedemo FILE [--size WxH] | --export FILE OUT.gif [--city N] [--size WxH] | "
-    "--hall]";
+    "--hall | --help | --version]";
 
 
 // A replay file read for an option; false, with why, when it cannot be played.

@@ -19,6 +19,12 @@ int main(int argc, char** argv) {
       return RunTimeDemo(options.File, options.Width, options.Height);
     case HallListing:
       return PrintHall("hall.txt");
+    case ShowHelp:
+      printf("%s\n", Usage);
+      return 0;
+    case ShowVersion:
+      printf("quarvex %s\n", QUARVEX_VERSION);
+      return 0;
     case ExportGif:
       return RunExport(options.File, options.Out, options.City, options.Width, options.Height);
     case ReplayInWindow:

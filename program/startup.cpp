@@ -115,8 +115,9 @@ static void SaveOnDisplayLoss() {
 RunState Run;
 
 static void AfterEachIteration() {
-  if (Choices.Changed) {  // the options screen's changes are kept at once
+  if (Choices.Changed || Teaching.Assists != Run.AssistsKept) {  // the options' and A's changes are kept at once
     Choices.Changed = false;
+    Run.AssistsKept = Teaching.Assists;
     SetWidescreen(Choices.Widescreen);
     std::string why;
     const Settings chosen = ChosenSettings();
@@ -197,6 +198,7 @@ static void ReadSavedChoices() {
   SetWidescreen(settings.Widescreen);  // before the first mode: no pages to redo
   DisplayMode.Chosen = settings;
   Teaching.Assists = settings.Assists;
+  Run.AssistsKept = settings.Assists;
   Teaching.Hint = settings.PracticeHint;
   DisplayMode.DesktopFullScreen = settings.DesktopFullScreen;
   DisplayMode.WindowStep = settings.WindowStep;

@@ -368,6 +368,29 @@ def a_record_is_kept_the_moment_it_is_reached(out_dir, display):
 
 
 @with_xvfb
+def the_assists_are_kept_the_moment_they_are_chosen(out_dir, display):
+    """A on the title turns the assists on, and quarvex.cfg says so while
+    the game goes on, as every option does; killed outright after that,
+    the choice is not lost."""
+    def body(game):
+        game.start()
+        game.wait_drawn()
+        cfg = os.path.join(game.dir, "quarvex.cfg")
+        def saved():
+            try:
+                with open(cfg) as f:
+                    return "assists = 1" in f.read()
+            except OSError:
+                return False
+        game.press("a")
+        wait_for(saved, 10, "quarvex.cfg to hold the assists")
+        game.proc.send_signal(signal.SIGKILL)
+        game.wait_exit(10)
+        check(saved(), "the assists after SIGKILL")
+    with_game(out_dir, display, body)
+
+
+@with_xvfb
 def a_bad_system_driver_is_named_as_such(out_dir, display):
     for driver in ("BOGU", "NONE"):  # one the library does not know; its own driver without a display
         def body(game):
@@ -657,6 +680,7 @@ if __name__ == "__main__":
                   signals_end_it_like_the_close_button, fifos_do_not_hang_it, a_huge_sample_is_skipped,
                   links_lead_no_write_astray, awkward_screenshot_folders, a_full_disk,
                   closing_the_window_in_a_game_keeps_the_city, a_record_is_kept_the_moment_it_is_reached,
+                  the_assists_are_kept_the_moment_they_are_chosen,
                   a_bad_system_driver_is_named_as_such,
                   a_broken_pipe_on_stderr_is_not_fatal, a_linked_file_larger_than_a_record_is_left_alone,
                   a_held_lock_delays_the_exit_briefly, a_failing_lock_never_lowers_the_record,

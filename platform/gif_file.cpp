@@ -1,6 +1,8 @@
 #include "platform/gif_file.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,7 +32,8 @@ bool CGifFile::Failed(const char* what, std::string* why) {
     EGifCloseFile(Gif, &error);  // frees it; its last bytes go nowhere now
     Gif = nullptr;
   }
-  if (Fd >= 0) CloseTemp(Fd, false, false, Temp);
+  if (Fd >= 0 && Streaming) close(Fd);
+  if (Fd >= 0 && !Streaming) CloseTemp(Fd, false, false, Temp);
   Fd = -1;
   return false;
 }
@@ -44,7 +47,16 @@ bool CGifFile::Open(const std::string& path, int width, int height, const unsign
   Path = path;
   WriteError = 0;
   FrameCount = 0;
-  Fd = OpenTempBeside(path, "gif", 0666, Temp);
+  struct stat st;
+  Streaming = stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+  if (Streaming) {
+    Fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  } else if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    if (why) *why = path + " is not a regular file (a FIFO, a socket, a device or a folder): it is left as it is";
+    return false;
+  } else {
+    Fd = OpenTempBeside(path, "gif", 0666, Temp);
+  }
   if (Fd < 0) {
     WriteError = errno;
     return Failed("", why);
@@ -99,6 +111,11 @@ bool CGifFile::Finish(std::string* why) {
   if (closed != GIF_OK || WriteError) return Failed("the GIF's end", why);
   const int fd = Fd;
   Fd = -1;
+  if (Streaming) {
+    if (close(fd) == 0) return true;
+    WriteError = errno;
+    return Failed("", why);
+  }
   if (!CloseTemp(fd, true, false, Temp)) {
     WriteError = errno;
     return Failed("", why);

@@ -1,6 +1,9 @@
 // An animated GIF written frame by frame (giflib), into a private file
 // beside its name that takes the name only once it is whole: a full disk or
-// a failed write leaves no half GIF, and what was there before stays. The
+// a failed write leaves no half GIF, and what was there before stays. A
+// character device at the name (/dev/null, a terminal) is written through
+// as a stream and never replaced; anything else that is not a regular file
+// (a FIFO, a socket, a block device, a folder) is refused. The
 // picture starts black (colour 0), each frame is a rectangle of it that is
 // black again once its time is up, and the animation loops.
 #pragma once
@@ -32,6 +35,7 @@ class CGifFile {
   int Fd = -1;
   int WriteError = 0;  // errno of the first write that failed
   int FrameCount = 0;
+  bool Streaming = false;  // into a character device: no private file, nothing renamed
   std::string Path, Temp;
   std::vector<unsigned char> Line;
 };

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "game/game_state.h"
@@ -24,6 +26,12 @@ int RunExport(const std::string& replayPath, const std::string& gifPath, int cit
   std::string why;
   if (!ReadReplayOption(replayPath, replay, &why)) {
     fprintf(stderr, "quarvex: %s\n", why.c_str());
+    return 1;
+  }
+  struct stat in, out;
+  if (stat(replayPath.c_str(), &in) == 0 && stat(gifPath.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
+      in.st_ino == out.st_ino) {
+    fprintf(stderr, "quarvex: %s is the replay itself: it is left as it is\n", gifPath.c_str());
     return 1;
   }
   if (city > replay.CityReached) {

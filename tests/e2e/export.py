@@ -5,7 +5,10 @@ size; and each refusal, with what was there before left alone."""
 import os
 import re
 import resource
+import shutil
 import signal
+import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -154,6 +157,38 @@ def refusals(out_dir):
         run = quarvex(*args)
         check(run.returncode == status and said in run.stderr,
               "%s: status %d, said %r" % (" ".join(args[2:]), run.returncode, run.stderr))
+    # What is at OUT and is not a regular file is never replaced: a FIFO, a
+    # socket or a folder is refused, and so is the replay itself; a
+    # character device is written through as a stream.
+    fifo = os.path.join(out_dir, "fifo.gif")
+    os.mkfifo(fifo)
+    sock = os.path.join(out_dir, "socket.gif")
+    listener = socket.socket(socket.AF_UNIX)
+    listener.bind(sock)
+    folder = os.path.join(out_dir, "folder.gif")
+    os.mkdir(folder)
+    itself = os.path.join(out_dir, "itself.qvr")
+    shutil.copy(replay, itself)
+    for target, what in ((fifo, "a FIFO"), (sock, "a socket"), (folder, "a folder")):
+        kind = os.lstat(target).st_mode
+        run = quarvex("--export", replay, target)
+        check(run.returncode == 1 and "not a regular file" in run.stderr, "%s: %d %r" % (what, run.returncode, run.stderr))
+        check(os.lstat(target).st_mode == kind, "%s is still what it was" % what)
+    with open(itself, "rb") as f:
+        before = f.read()
+    run = quarvex("--export", itself, itself)
+    check(run.returncode == 1 and "the replay itself" in run.stderr, "the input as OUT: %d %r" % (run.returncode, run.stderr))
+    with open(itself, "rb") as f:
+        check(f.read() == before, "the replay is as it was")
+    null = os.stat("/dev/null")
+    run = quarvex("--export", replay, "/dev/null", "--city", "2", "--size", "160x120")
+    check(run.returncode == 0, "into /dev/null: %d %r" % (run.returncode, run.stderr))
+    check(stat.S_ISCHR(os.stat("/dev/null").st_mode) and os.stat("/dev/null").st_ino == null.st_ino,
+          "/dev/null is still the device")
+    listener.close()
+    for leftover in (fifo, sock, itself):
+        os.remove(leftover)
+    os.rmdir(folder)
     run = quarvex("--export", replay, out, preexec_fn=small_files)
     check(run.returncode == 1 and "cannot write" in run.stderr, "a full disk: %d %r" % (run.returncode, run.stderr))
     with open(out, "rb") as f:

@@ -15,6 +15,11 @@
 int WriteGifBytes(GifFileType* gif, const unsigned char* bytes, int count) {
   CGifFile* file = static_cast<CGifFile*>(gif->UserData);
   if (file->WriteError) return 0;
+  if (file->Limit > 0 && file->Written + count > file->Limit) {
+    file->WriteError = EFBIG;
+    return 0;
+  }
+  file->Written += count;
   if (!WriteAll(file->Fd, bytes, static_cast<size_t>(count))) {
     file->WriteError = errno ? errno : EIO;
     return 0;
@@ -25,7 +30,10 @@ int WriteGifBytes(GifFileType* gif, const unsigned char* bytes, int count) {
 bool CGifFile::Failed(const char* what, std::string* why) {
   if (why) {
     *why = std::string("cannot write ") + Path + ": ";
-    *why += WriteError ? strerror(WriteError) : (std::string(what) + " failed");
+    if (WriteError == EFBIG && Limit > 0)
+      *why += "it would grow past " + std::to_string(Limit / (1024 * 1024)) + " MB, the most an export writes";
+    else
+      *why += WriteError ? strerror(WriteError) : (std::string(what) + " failed");
   }
   if (Gif) {
     int error = 0;
@@ -47,6 +55,7 @@ bool CGifFile::Open(const std::string& path, int width, int height, const unsign
   Path = path;
   WriteError = 0;
   FrameCount = 0;
+  Written = 0;
   struct stat st;
   Streaming = stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
   if (Streaming) {

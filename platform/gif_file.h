@@ -27,6 +27,10 @@ class CGifFile {
                 std::string* why);
   bool Finish(std::string* why);  // the end written, the file moved into place
   int Frames() const { return FrameCount; }
+  // Bytes beyond which the file may not grow: a write that would pass it
+  // fails, saying so, and leaves no file (0: no limit).
+  long long Limit = 0;
+  long long Bytes() const { return Written; }
 
  private:
   bool Failed(const char* what, std::string* why);
@@ -35,6 +39,7 @@ class CGifFile {
   int Fd = -1;
   int WriteError = 0;  // errno of the first write that failed
   int FrameCount = 0;
+  long long Written = 0;
   bool Streaming = false;  // into a character device: no private file, nothing renamed
   std::string Path, Temp;
   std::vector<unsigned char> Line;

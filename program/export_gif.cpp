@@ -43,9 +43,15 @@ int RunExport(const std::string& replayPath, const std::string& gifPath, int cit
     fprintf(stderr, "quarvex: %s\n", why.c_str());
     return 1;
   }
+  // A frame of play comes to about a twenty-fifth of a byte a pixel; three
+  // times that for the whole timeline is more than any real game writes.
+  const double likely = 3.0 / 25.0 * static_cast<double>(replay.Timeline.size()) * width * height;
+  if (likely > static_cast<double>(MaxExportBytes))
+    fprintf(stderr, "quarvex: %zu frames at %d x %d may make more than the %lld MB an export writes; it stops there\n",
+            replay.Timeline.size(), width, height, MaxExportBytes / (1024 * 1024));
   CGifFrames gif;
   BITMAP* page = HeadlessPage();
-  bool ok = gif.Open(gifPath, width, height);
+  bool ok = gif.Open(gifPath, width, height, MaxExportBytes);
   // The first frame, drawn as the game began; then each iteration's while
   // the game plays. The last draws what the game returned to: "Game Over"
   // (the one screen a replay leaves above the title), held for two seconds

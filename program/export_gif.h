@@ -8,3 +8,8 @@
 // when the replay cannot be read, never reaches the city, departs from its
 // recording, or the file cannot be written.
 int RunExport(const std::string& replayPath, const std::string& gifPath, int city, int width, int height);
+
+// The most an export writes: about half an hour of play at 640 x 480. A
+// GIF that would grow past it is not written at all, with a message; one
+// whose replay is long enough that it might is said before it starts.
+constexpr long long MaxExportBytes = 1024LL * 1024 * 1024;

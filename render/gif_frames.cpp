@@ -5,7 +5,8 @@
 #include "core/pixel_rows.h"
 #include "render/colour.h"
 
-bool CGifFrames::Open(const std::string& path, int width, int height) {
+bool CGifFrames::Open(const std::string& path, int width, int height, long long limit) {
+  Gif.Limit = limit;
   unsigned char palette[256][3];
   for (int i = 0; i < 256; i++) {  // the game's 6-bit levels, 63 as 255
     const RGB& c = GamePalette[i];

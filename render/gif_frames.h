@@ -10,10 +10,11 @@ struct BITMAP;
 
 class CGifFrames {
  public:
-  bool Open(const std::string& path, int width, int height);
+  bool Open(const std::string& path, int width, int height, long long limit = 0);  // limit: CGifFile's
   bool Add(BITMAP* page, int delay);  // delay in hundredths of a second
   bool Finish();
   int Written() const { return Gif.Frames(); }  // frames in the file so far, black runs as one
+  long long Bytes() const { return Gif.Bytes(); }
   std::string Why;  // what failed
 
  private:

@@ -145,6 +145,33 @@ TEST_F(GifExport, LitRectanglesAndBlackRunsInTheGamesColours) {
 // A write that fails part way (the file-size limit of a full disk) says
 // why, leaves no temporary file and leaves the file there as it was; a
 // folder that is not there is said at once.
+// A GIF may not grow past its limit: the write that would pass it fails,
+// says so, and leaves what was there, with no file of its own.
+TEST_F(GifExport, ALimitStopsTheFileBeforeItIsPassed) {
+  TempDir dir;
+  BuildPalette();
+  const std::string path = dir.File("kept.gif");
+  WriteBytes(path, {'o', 'l', 'd'});
+  CGifFrames gif;
+  ASSERT_TRUE(gif.Open(path, 64, 48, 4096));
+  BITMAP* page = create_bitmap_ex(8, 64, 48);
+  bool ok = true;
+  int frames = 0;
+  for (; ok && frames < 1000; frames++) {
+    for (int y = 0; y < 48; y++)
+      for (int x = 0; x < 64; x++) page->line[y][x] = static_cast<unsigned char>(1 + ((x * 7 + y * 13 + frames) % 62));
+    ok = gif.Add(page, 2);
+  }
+  destroy_bitmap(page);
+  EXPECT_FALSE(ok) << "4 KB hold a few frames of noise, not a thousand";
+  EXPECT_GT(frames, 1);
+  EXPECT_LE(gif.Bytes(), 4096);
+  EXPECT_NE(gif.Why.find("grow past"), std::string::npos) << gif.Why;
+  EXPECT_FALSE(gif.Finish());
+  EXPECT_EQ(ReadBytes(path), (std::vector<unsigned char>{'o', 'l', 'd'})) << "what was there stays";
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept.gif"}) << "no half GIF left";
+}
+
 TEST_F(GifExport, AFailedWriteLeavesWhatWasThere) {
   TempDir dir;
   BuildPalette();

@@ -62,6 +62,34 @@ class Layers(unittest.TestCase):
                 self.assertIn("%s:%d: includes %s from above" % (path, line, upward), out)
                 self.assertIn("1 upward includes", out, "the downward include beside it is not counted")
 
+    def test_every_way_of_naming_a_header_is_seen(self):
+        """Angle brackets (the source root is a public include folder), a path
+        through "..", a header beside the file named alone, a file in a
+        sub-folder, and files with other extensions."""
+        cases = [
+            ("core/keys.cpp", "#include <program/main_loop.h>", "program/main_loop.h"),
+            ("render/text.cpp", '#include "../screens/content.h"', "../screens/content.h"),
+            ("world/extra/helper.cpp", '#include "../../game/events.h"', "../../game/events.h"),
+            ("platform/extra.hpp", '#include "render/target.h"', "render/target.h"),
+            ("saves/inline.inl", "#include <screens/hud.h>", "screens/hud.h"),
+            ("core/one.cc", '#include "./saves/hall.h"', "./saves/hall.h"),
+        ]
+        for path, include, named in cases:
+            with self.subTest(path=path, include=include):
+                self.fresh()
+                os.makedirs(os.path.dirname(os.path.join(self.root, path)), exist_ok=True)
+                line = self.plant(path, include)
+                code, out = self.check()
+                self.assertEqual(code, 1, out)
+                self.assertIn("%s:%d: includes %s from above" % (path, line, named), out)
+                self.assertIn("1 upward includes", out)
+
+    def test_headers_outside_the_games_folders_pass(self):
+        self.plant("core/random.cpp", "#include <vector>\n#include <allegro.h>\n#include \"data/icons/quarvex.xpm\"")
+        self.plant("game/events.cpp", '#include "events.h"')  # beside it, in its own folder
+        code, out = self.check()
+        self.assertEqual(code, 0, out)
+
     def test_includes_downward_and_within_a_folder_pass(self):
         self.plant("program/main.cpp", '#include "core/keys.h"')
         self.plant("world/buildings.cpp", '#include "world/object3d.h"\n#include "render/colour.h"')

@@ -13,26 +13,48 @@ import re
 import sys
 
 LAYERS = ["core", "platform", "render", "world", "game", "saves", "screens", "program"]
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^/"]+)/[^"]+"')
+SOURCES = (".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx")
+# Any include, quoted or in angle brackets: the source root is a public
+# include folder, so <game/events.h> reaches the game's own headers too.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(["<])([^">]+)[">]')
+
+
+def layer_of(name, including_folder):
+    """The layer an include names, or None for one outside the game's
+    folders: "game/events.h", "./game/events.h", and also "../game/events.h"
+    or "events.h" from inside a folder, resolved against it."""
+    candidates = [os.path.normpath(name)]
+    if including_folder:
+        candidates.append(os.path.normpath(os.path.join(including_folder, name)))
+    for path in candidates:
+        first = path.replace(os.sep, "/").split("/")[0]
+        if first in LAYERS and "/" in path.replace(os.sep, "/"):
+            return first
+    return None
 
 
 def upward_includes(root):
-    """Every include in a layer's files that names a folder above it."""
+    """Every include in a layer's files, sub-folders too, that names a folder above it."""
     found = []
     for rank, layer in enumerate(LAYERS):
         folder = os.path.join(root, layer)
         if not os.path.isdir(folder):
             continue
-        for name in sorted(os.listdir(folder)):
-            if not name.endswith((".h", ".cpp")):
-                continue
-            path = os.path.join(folder, name)
-            with open(path, encoding="utf-8") as source:
-                for number, line in enumerate(source, 1):
-                    match = INCLUDE.match(line)
-                    if match and match.group(1) in LAYERS and LAYERS.index(match.group(1)) > rank:
-                        found.append("%s/%s:%d: includes %s from above" %
-                                     (layer, name, number, line.split('"')[1]))
+        for here, _, names in sorted(os.walk(folder)):
+            for name in sorted(names):
+                if not name.endswith(SOURCES):
+                    continue
+                path = os.path.join(here, name)
+                relative_folder = os.path.relpath(here, root)
+                with open(path, encoding="utf-8", errors="replace") as source:
+                    for number, line in enumerate(source, 1):
+                        match = INCLUDE.match(line)
+                        if not match:
+                            continue
+                        named = layer_of(match.group(2), relative_folder if match.group(1) == '"' else None)
+                        if named is not None and LAYERS.index(named) > rank:
+                            found.append("%s:%d: includes %s from above" %
+                                         (os.path.relpath(path, root).replace(os.sep, "/"), number, match.group(2)))
     return found
 
 

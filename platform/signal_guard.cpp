@@ -36,13 +36,14 @@ void HoldQuitSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+// Shared with the signal handler, which may run on any thread: atomics only.
 static std::atomic<int> QuitSignalsSeen{0};
-static void (*AskToQuit)();  // set before the handlers, never changed after
+static std::atomic<void (*)()> AskToQuit{nullptr};  // set before the handlers, never changed after
 
 // Lock-free atomics and these calls only: safe in a handler, on any thread.
 static void OnQuitSignal(int sig) {
   if (QuitSignalsSeen.fetch_add(1) == 0) {
-    AskToQuit();
+    if (void (*quit)() = AskToQuit.load()) quit();
     return;
   }
   // The player insists: the default action, delivered as this handler returns.
@@ -61,7 +62,8 @@ void CatchQuitSignals(void (*quit)()) {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // one that came meanwhile is handled now
 }
 
-static void (*SaveOnDisplayLoss)();
+// Read by Xlib's I/O error handler on whichever thread found the display gone.
+static std::atomic<void (*)()> SaveOnDisplayLoss{nullptr};
 
 // Xlib calls this on whichever thread found the connection gone, possibly
 // while the library's display lock is held; it must not return. So the
@@ -69,7 +71,7 @@ static void (*SaveOnDisplayLoss)();
 // library's exit handlers, which would use the dead display.
 static int OnDisplayLost(Display*) {
   fprintf(stderr, "quarvex: the connection to the display was lost; saving and quitting\n");
-  if (SaveOnDisplayLoss) SaveOnDisplayLoss();
+  if (void (*save)() = SaveOnDisplayLoss.load()) save();
   _exit(1);
 }
 

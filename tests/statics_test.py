@@ -54,6 +54,7 @@ class Statics(unittest.TestCase):
             ("world/city_map.cpp", "namespace {\nint Planted[4];\n}", 1),
             ("program/main_loop.cpp", "void Planted() {\n  static bool once;\n  once = true;\n}", 1),
             ("screens/hud.cpp", "static struct { int A; } Planted;", 0),
+            ("platform/sound.cpp", "static void (*Planted)(int);", 0),
         ]
         for path, text, offset in cases:
             with self.subTest(path=path, text=text):
@@ -72,6 +73,8 @@ class Statics(unittest.TestCase):
             "int Visible;  // declared extern in a header: tests reset it",
             "static int Helper(int x) { return x + Limit; }",
             "static const char* const Names[] = {\"a\", \"b\"};",
+            "static int Twice(int (*f)(int), int x) { return f(f(x)); }",
+            "void Declared(void (*callback)());",
         ])
         self.plant("core/random.cpp", planted)
         code, out = self.check()

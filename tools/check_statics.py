@@ -55,6 +55,8 @@ def declaration(statement):
     if not s or CONSTANT.match(s) or NOT_A_VARIABLE.match(s) or "std::atomic" in s:
         return False
     head = s.split("=")[0]
+    if re.search(r"\(\s*\*\s*\w+\s*\)\s*\(", head):
+        return not re.search(r"\*\s*const\s+\w+\s*\)", head)  # a pointer to a function: a variable
     if "(" in head and not re.search(r"\w\s*\[", head.split("(")[0]):
         return False  # a function's declaration, or a call
     return re.match(r"^(static\s+)?[\w:<>,\s\*&{}]+[\s\*&}]\w+(\[[^\]]*\])*\s*(=.*|\{.*\})?;$", s) is not None

@@ -53,7 +53,9 @@ bool WindowResized(int width, int height, int* newWidth, int* newHeight) {
   while (waiting && XPending(c) > 0) {
     XEvent event;
     XNextEvent(c, &event);
-    if (event.type == ConfigureNotify && event.xconfigure.window == XConnection.Watched &&
+    // A synthetic event (send_event) is a window manager's word on where the
+    // window is, not a size it was given: only the server's own count.
+    if (event.type == ConfigureNotify && !event.xconfigure.send_event && event.xconfigure.window == XConnection.Watched &&
         (event.xconfigure.width != XConnection.GivenWidth || event.xconfigure.height != XConnection.GivenHeight)) {
       XConnection.GivenWidth = event.xconfigure.width;
       XConnection.GivenHeight = event.xconfigure.height;

@@ -227,7 +227,18 @@ bool FollowWindowResize() {
   }
   if (++Following.ResizeHeld < ResizeSettleIterations) return true;
   Following.ResizeHeld = 0;
-  DisplayMode.FreeWidth = DisplayMode.Chosen.WindowWidth = width < MinWindowWidth ? MinWindowWidth : width;
-  DisplayMode.FreeHeight = DisplayMode.Chosen.WindowHeight = height < MinWindowHeight ? MinWindowHeight : height;
-  return ChangeMode();
+  const DisplayModeState before = DisplayMode;
+  const int w = width < MinWindowWidth ? MinWindowWidth : width, h = height < MinWindowHeight ? MinWindowHeight : height;
+  DisplayMode.FreeWidth = DisplayMode.Chosen.WindowWidth = w;
+  DisplayMode.FreeHeight = DisplayMode.Chosen.WindowHeight = h;
+  const bool ok = ChangeMode();
+  if (Video.ModeWidth() != w || Video.ModeHeight() != h || DisplayMode.FullScreen) {
+    // Not the size asked for (too big for any mode, say): the window fell
+    // back to another, and the player's own choice is kept, not this one.
+    DisplayMode.FreeWidth = before.FreeWidth;
+    DisplayMode.FreeHeight = before.FreeHeight;
+    DisplayMode.Chosen.WindowWidth = before.Chosen.WindowWidth;
+    DisplayMode.Chosen.WindowHeight = before.Chosen.WindowHeight;
+  }
+  return ok;
 }

@@ -520,6 +520,24 @@ TEST_F(Sizes, AResizedWindowGetsAModeOfItsSize) {
   EXPECT_TRUE(Requests.empty()) << "no window to follow in full screen";
 }
 
+// A size the window manager (or anyone sending events) asked for that no
+// mode can have: the window falls back to another, and the size the player
+// chose before stays chosen; the impossible one is never kept.
+TEST_F(Sizes, ASizeThatCannotBeSetIsNotKept) {
+  DisplayMode.Chosen.WindowWidth = DisplayMode.FreeWidth = 1280;
+  DisplayMode.Chosen.WindowHeight = DisplayMode.FreeHeight = 720;
+  ASSERT_TRUE(SetModeFromFlags());
+  ASSERT_EQ(Requests.back(), (ModeRequest{false, 1280, 720}));
+  Requests.clear();
+  GivenW = GivenH = 65535;  // larger than the desktop: the steps that fit are set instead
+  for (int i = 0; i < 10; i++) ASSERT_TRUE(FollowWindowResize());
+  ASSERT_FALSE(Requests.empty());
+  EXPECT_NE(Requests.back().width, 65535);
+  EXPECT_EQ(DisplayMode.Chosen.WindowWidth, 1280) << "the player's size stays chosen";
+  EXPECT_EQ(DisplayMode.Chosen.WindowHeight, 720);
+  GivenW = 0;
+}
+
 // A size the window manager gave, kept from the last run: the window opens
 // at it where the desktop holds it; on a smaller desktop the steps that fit
 // are used, and what the player chose is kept for a bigger one.

@@ -28,3 +28,14 @@ struct KeyEdges {
 inline bool KeyPressed(const KeyEdges& edges, int scancode) { return KeyDown(scancode) && !edges.Was[scancode]; }
 inline bool KeyReleased(const KeyEdges& edges, int scancode) { return !KeyDown(scancode) && edges.Was[scancode]; }
 void SeeKeys(KeyEdges& edges);  // what is down now has been seen: no press until it is let go
+
+// A held key typed again and again, as a text field repeats it: once when
+// pressed, then, held, after KeyRepeatDelay updates and every
+// KeyRepeatEvery after that. Asked once an update for each key, before
+// SeeKeys moves the edges on.
+constexpr int KeyRepeatDelay = 20;  // 0.4 s
+constexpr int KeyRepeatEvery = 3;   // some 17 a second
+struct KeyRepeats {
+  int Held[KeyCount];  // updates the key has been held since its press; 0 when up
+};
+bool KeyTyped(KeyRepeats& repeats, const KeyEdges& edges, int scancode);

@@ -42,7 +42,8 @@ char Stepped(char c, int step) {
 
 }  // namespace
 
-CNameEntryScreen::CNameEntryScreen() : Name(HallNameLength, ' '), Cursor(0), Named(false), SpaceDown(false) {
+CNameEntryScreen::CNameEntryScreen()
+    : Name(HallNameLength, ' '), Cursor(0), Repeats(), Offered(true), Named(false), SpaceDown(false) {
   const std::string offered = Hall.LastName.empty() ? DefaultHallName : Hall.LastName;
   Name.replace(0, offered.size(), offered);
   Cursor = static_cast<int>(offered.size()) < HallNameLength ? static_cast<int>(offered.size()) : HallNameLength - 1;
@@ -61,17 +62,26 @@ int CNameEntryScreen::Update() {
   static const std::vector<TypedKey> typed = TypedKeys();
   for (const TypedKey& t : typed)
     if (KeyPressed(Edges, t.Key)) {
+      if (Offered) {  // typing replaces the name offered
+        Name.assign(HallNameLength, ' ');
+        Cursor = 0;
+        Offered = false;
+      }
       Name[Cursor] = t.Character;
       if (Cursor < HallNameLength - 1) Cursor++;
     }
-  if (KeyPressed(Edges, KEY_BACKSPACE)) {
+  const bool back = KeyTyped(Repeats, Edges, KEY_BACKSPACE), up = KeyTyped(Repeats, Edges, KEY_UP);
+  const bool down = KeyTyped(Repeats, Edges, KEY_DOWN), left = KeyTyped(Repeats, Edges, KEY_LEFT);
+  const bool right = KeyTyped(Repeats, Edges, KEY_RIGHT);
+  if (back || up || down || left || right) Offered = false;  // editing the name offered keeps it
+  if (back) {
     if (Name[Cursor] == ' ' && Cursor > 0) Cursor--;
     Name[Cursor] = ' ';
   }
-  if (KeyPressed(Edges, KEY_UP)) Name[Cursor] = Stepped(Name[Cursor], 1);
-  if (KeyPressed(Edges, KEY_DOWN)) Name[Cursor] = Stepped(Name[Cursor], -1);
-  if (KeyPressed(Edges, KEY_LEFT) && Cursor > 0) Cursor--;
-  if (KeyPressed(Edges, KEY_RIGHT) && Cursor < HallNameLength - 1) Cursor++;
+  if (up) Name[Cursor] = Stepped(Name[Cursor], 1);
+  if (down) Name[Cursor] = Stepped(Name[Cursor], -1);
+  if (left && Cursor > 0) Cursor--;
+  if (right && Cursor < HallNameLength - 1) Cursor++;
   // Confirmed when Space is let go, as "Game Over" goes: a Space still down
   // on the title would start a game.
   if (KeyPressed(Edges, KEY_SPACE)) SpaceDown = true;
@@ -104,7 +114,8 @@ void CNameEntryScreen::Draw() {
   for (int i = 0; i < HallNameLength; i++) {
     SetColour(ColourWhite);
     WriteText(TextCentre, "%c", Name[i]);
-    SetColour(i == Cursor ? ColourRed : ColourBlue);
+    // The name offered is selected whole: every slot's line red.
+    SetColour(i == Cursor || (Offered && Name[i] != ' ') ? ColourRed : ColourBlue);
     DrawObject2d(Underline);
     alTranslatef(1.5f, 0, 0);
   }

@@ -3,7 +3,9 @@
 // Backspace takes one back), or arcade-style with the cursor keys or the
 // pad: Up and Down change the letter at the cursor, Left and Right move it.
 // Space confirms when it is let go, because Enter keeps its display meaning. The last name
-// used is offered first. Escape, as everywhere, goes back to the title: the
+// used is offered first, selected whole as in any arcade table or name box:
+// the first letter typed replaces it, while Backspace and the cursor keys
+// edit it. Backspace and the cursor keys repeat while held. Escape, as everywhere, goes back to the title: the
 // game is kept under the name as it stands.
 #pragma once
 #include <string>
@@ -23,6 +25,8 @@ class CNameEntryScreen : public CContentBase {
 
  private:
   KeyEdges Edges;  // each press acts once
+  KeyRepeats Repeats;  // Backspace and the cursor keys repeat while held
+  bool Offered;  // the name shown is the one offered, as a whole: the first letter typed replaces it
   bool Named;
   bool SpaceDown;  // pressed here and not yet let go
   std::string Chosen() const;  // the name without its empty slots

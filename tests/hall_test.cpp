@@ -350,6 +350,68 @@ TEST_F(HallOfFame, AGameOverTakesATypedName) {
   EXPECT_TRUE(LoadReplayNamed(e.Replay, replay, nullptr)) << "the hall's replay is kept";
 }
 
+// The name offered is selected whole, as in any arcade table: the first
+// letter typed replaces it ("PLAYER" then A N N A is "ANNA", not
+// "PLAYERAN"), while Backspace and the cursor keys edit it. Held,
+// Backspace and the cursor keys repeat as a text field's do.
+TEST_F(HallOfFame, TheOfferedNameIsSelectedAndHeldKeysRepeat) {
+  LoadHall(Path().c_str());
+  Hall.Pending = true;
+  Hall.Entry = Game("", 4, 1, 6, 99);
+  Hall.LastName = "PLAYER";
+  auto tap = [&](CNameEntryScreen& entry, int k) {
+    Press(k);
+    entry.Update();
+    Release(k);
+    entry.Update();
+  };
+  {
+    CNameEntryScreen entry;
+    for (int k : {KEY_A, KEY_N, KEY_N, KEY_A}) tap(entry, k);
+    EXPECT_EQ(entry.Name, "ANNA    ");
+    tap(entry, KEY_B);
+    EXPECT_EQ(entry.Name, "ANNAB   ") << "after the first letter, letters are added";
+  }
+  {
+    CNameEntryScreen entry;
+    tap(entry, KEY_BACKSPACE);
+    EXPECT_EQ(entry.Name, "PLAYE   ") << "Backspace edits the name offered";
+    tap(entry, KEY_S);
+    EXPECT_EQ(entry.Name, "PLAYES  ");
+  }
+  // Held Backspace: once at the press, again after the delay, then every few updates.
+  const struct {
+    int updates;
+    const char* name;
+  } held[] = {{1, "PLAYE   "},
+              {KeyRepeatDelay - 1, "PLAYE   "},
+              {KeyRepeatDelay, "PLAY    "},
+              {KeyRepeatDelay + KeyRepeatEvery, "PLA     "},
+              {KeyRepeatDelay + 4 * KeyRepeatEvery, "        "}};
+  for (const auto& h : held) {
+    CNameEntryScreen entry;
+    Press(KEY_BACKSPACE);
+    for (int i = 0; i < h.updates; i++) entry.Update();
+    Release(KEY_BACKSPACE);
+    EXPECT_EQ(entry.Name, h.name) << h.updates << " updates of Backspace";
+  }
+  {
+    CNameEntryScreen entry;  // the cursor after "PLAYER", at slot 6
+    Press(KEY_LEFT);
+    for (int i = 0; i < KeyRepeatDelay + KeyRepeatEvery; i++) entry.Update();
+    Release(KEY_LEFT);
+    EXPECT_EQ(entry.Cursor, 3) << "Left held: a press and two repeats";
+  }
+  {
+    Press(KEY_BACKSPACE);  // held from the game: no press here, and no repeat
+    CNameEntryScreen entry;
+    for (int i = 0; i < 3 * KeyRepeatDelay; i++) entry.Update();
+    Release(KEY_BACKSPACE);
+    EXPECT_EQ(entry.Name, "PLAYER  ");
+  }
+  SetHallAside();
+}
+
 // Arcade-style: Up and Down step a letter, Left and Right move; a name
 // emptied to nothing cannot be confirmed.
 TEST_F(HallOfFame, ANameChosenArcadeStyle) {

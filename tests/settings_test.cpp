@@ -207,6 +207,23 @@ TEST_F(SettingsFile, TheGamesChoicesWrittenAndReadBack) {
   }
 }
 
+// A file the player made private stays private when a setting changes:
+// the new file takes the old one's mode, whatever the umask would give.
+TEST_F(SettingsFile, APrivateFileStaysPrivate) {
+  for (unsigned int mode : {0600u, 0640u, 0644u}) {
+    WriteBytes(Path(), Text("[display]\nwindow_step = 1\n"));
+    ASSERT_EQ(chmod(Path().c_str(), mode), 0);
+    Chosen = {false, 2, false, 0};
+    std::string why;
+    ASSERT_TRUE(SaveSettings(Path().c_str(), Chosen, &why)) << why;
+    struct stat st;
+    ASSERT_EQ(stat(Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode) << std::oct << mode;
+    ASSERT_TRUE(ReadSettings(Path().c_str(), Chosen, &why)) << why;
+    EXPECT_EQ(Chosen.WindowStep, 2) << "the change was saved";
+  }
+}
+
 // Two copies: each writes what it changed onto the file as it is, and a
 // copy that changed nothing writes nothing, so neither undoes the other.
 TEST_F(SettingsFile, ACopyWritesOnlyWhatItChanged) {

@@ -218,6 +218,18 @@ TEST_F(LastShot, TheDottedPathIsTheFlightsOwn) {
 }
 
 // Without the assists nothing is kept and nothing more is drawn.
+// Each shot's path starts afresh at its own launch: the trails of earlier
+// shots never pile up under the next one's.
+TEST_F(LastShot, EachShotsPathStartsAfresh) {
+  SeedCity1(5);
+  NumMissiles = 99;
+  Teaching.Assists = true;
+  ASSERT_EQ(FlyShot(60, 15).action, ContentReplace) << "the first shot, a miss";
+  const FlownShot second = FlyShot(30, 12);
+  ASSERT_EQ(second.action, ContentReplace) << "the second, another miss";
+  EXPECT_EQ(Teaching.LastShot.Path, second.positions) << "the second shot's path, and nothing of the first";
+}
+
 TEST_F(LastShot, NothingWithoutTheAssists) {
   SeedCity1(5);
   NumMissiles = 99;

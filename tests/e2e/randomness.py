@@ -106,7 +106,8 @@ def resealed(data):
 def a_departing_replay_says_so_at_once(out_dir, display):
     """A kept game whose random sequence was changed in the file (and its
     check made good): --replay stops before the first flight, shows the
-    message alone on the screen, and exits with status 1."""
+    message alone on the screen, and exits with status 1; --timedemo says
+    where it departs and exits with status 1 too."""
     def body(game):
         with open(KEPT[0], "rb") as f:
             data = bytearray(f.read())
@@ -121,6 +122,10 @@ def a_departing_replay_says_so_at_once(out_dir, display):
         status = game.wait_exit(30)
         check(status == 1, "exit status %s" % status)
         check("departs in city 1: it is damaged" in game.stderr_text(), "stderr: %s" % game.stderr_text())
+        run = subprocess.run(["./quarvex", "--timedemo", changed], cwd=game.dir, env=game.env(), capture_output=True,
+                             text=True, timeout=60)
+        check(run.returncode == 1 and "departs in city 1" in run.stdout,
+              "--timedemo: status %d, %s %s" % (run.returncode, run.stdout, run.stderr))
     with_game(out_dir, display, body)
 
 

@@ -503,6 +503,59 @@ TEST_F(Replay, TheDeparturesMessageEndsByItself) {
   }
 }
 
+// Paused while charging, Space let go meanwhile: resumed, the aim does not
+// launch on that release (it was not the player's, in the game). The
+// replay marks where the pause ended, and played back the game is told
+// there too, so the charge does not launch either: it plays as recorded.
+TEST_F(Replay, APauseWhileChargingPlaysBackAsPlayed) {
+  SeedRandom(777);
+  StartTitle();
+  Frames(3);
+  Tap(KEY_SPACE);
+  Frames(2);
+  Tap(KEY_SPACE);  // the fly-over skipped
+  for (int i = 0; i < 400 && !Active<CLaunchScreen>(); i++) Frame();
+  ASSERT_NE(Active<CLaunchScreen>(), nullptr);
+  Frames(20);
+  Press(KEY_DOWN);
+  Frames(40);
+  Release(KEY_DOWN);
+  Press(KEY_SPACE);
+  Frames(10);  // charging
+  Tap(KEY_P);  // paused, Space still down
+  Release(KEY_SPACE);
+  Frames(5);
+  Tap(KEY_P);  // resumed with Space up: no launch
+  Frames(3);
+  ASSERT_NE(Active<CLaunchScreen>(), nullptr) << "the release during the pause launched nothing";
+  Press(KEY_SPACE);
+  Frames(8);
+  Release(KEY_SPACE);
+  Frame();
+  ASSERT_NE(Active<CGuideScreen>(), nullptr) << "launched on the release";
+  for (int i = 0; i < 2000 && !Active<CLaunchScreen>(); i++) Frame();  // the flight, into the ground
+  ASSERT_NE(Active<CLaunchScreen>(), nullptr);
+  Frames(5);
+  Tap(KEY_ESC);
+  ASSERT_NE(Active<CAttractScreen>(), nullptr);
+  ReplayData saved;
+  ASSERT_TRUE(LoadLastReplay(saved, nullptr));
+  bool resumed = false;
+  for (uint8_t keys : saved.Timeline) resumed = resumed || (keys & ReplayResumed);
+  EXPECT_TRUE(resumed) << "the replay marks where the pause ended";
+  ASSERT_EQ(saved.Marks.size(), 2u) << "city 1 begun, and the one flight's end";
+  const std::vector<uint32_t> checksums = CityChecksums;
+  const std::vector<GameMark> marks = GameMarks;
+  Frames(3);
+  Tap(KEY_R);
+  ASSERT_TRUE(ReplayPlaying());
+  for (int i = 0; i < 20000 && ReplayPlaying(); i++) Frame();
+  EXPECT_TRUE(Replays.Verdict.empty()) << Replays.Verdict;
+  EXPECT_EQ(CityChecksums, checksums);
+  ASSERT_EQ(GameMarks.size(), marks.size());
+  for (size_t i = 0; i < marks.size(); i++) EXPECT_EQ(GameMarks[i].Check, marks[i].Check) << "mark " << i;
+}
+
 // The viewer pauses a replay and leaves it with Escape: back on the title,
 // nothing said of departing, the live sequence as it was.
 TEST_F(Replay, LeavingAPausedReplayIsNoDeparture) {

@@ -343,7 +343,32 @@ def a_game_in_the_hall_of_fame(out_dir, display):
     with_game(out_dir, display, body, hall=None)
 
 
+@with_xvfb
+def a_hall_game_ended_by_closing_is_kept(out_dir, display):
+    """A game that made the (empty) hall of fame, ended by the close button
+    at its "Game Over" and, another time, by a quit signal, before any name
+    was asked: each is kept under the last name used ("PLAYER" for the
+    first, as none was used before)."""
+    import signal as signals
+
+    def body(game):
+        for attempt, end in enumerate(("close", "signal")):
+            three_missiles_into_the_ground(game)
+            if end == "close":
+                game.close_window()
+            else:
+                game.proc.send_signal(signals.SIGTERM)
+            status = game.wait_exit(10)
+            check(status == 0, "exit status %s: %s" % (status, game.stderr_text()))
+            with open(os.path.join(game.dir, "hall.txt")) as f:
+                lines = f.read().splitlines()
+            check(len(lines) == 2 + attempt, "hall.txt after %s: %s" % (end, lines))
+            names = [line.split("\t")[0] for line in lines[1:]]
+            check(names == ["PLAYER"] * (1 + attempt), "the names kept: %s" % names)
+    with_game(out_dir, display, body, hall=None)
+
+
 if __name__ == "__main__":
     sys.exit(main([title_shows_the_record, controls_and_back, a_whole_short_game, display_keys,
                   close_button, no_sound_folder, practice_leaves_the_record, a_game_and_its_replay,
-                  replay_from_the_command_line, a_game_in_the_hall_of_fame]))
+                  replay_from_the_command_line, a_game_in_the_hall_of_fame, a_hall_game_ended_by_closing_is_kept]))

@@ -469,6 +469,15 @@ TEST(Monitors, TheOneHoldingTheWindowsCentre) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(MonitorHolding(monitors, primary, c.count, c.x, c.y), c.chosen) << c.x << "," << c.y << " of " << c.count;
+  // Stacked one above the other, the lower one primary: F11 fills the one
+  // the window is on, by its rows as much as by its columns.
+  const ScreenArea stacked[] = {{0, 0, 1920, 1080}, {0, 1080, 2560, 1440}};
+  const bool lowerPrimary[] = {false, true};
+  const struct {
+    int x, y, chosen;
+  } rows[] = {{960, 540, 0}, {960, 1079, 0}, {960, 1080, 1}, {960, 2000, 1}, {2200, 500, 1}, {100, -50, 1}};
+  for (const auto& c : rows)
+    EXPECT_EQ(MonitorHolding(stacked, lowerPrimary, 2, c.x, c.y), c.chosen) << "stacked, " << c.x << "," << c.y;
 }
 
 // The window manager resizes or maximises the window: once the size has

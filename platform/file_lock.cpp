@@ -41,7 +41,7 @@ int LockFileWithin(const std::string& lockPath, int waitMs, int (*tryLock)(int f
     }
     close(fd);
     note = (error == EACCES || error == EAGAIN)
-               ? "another copy held " + lockPath + " for longer than " + std::to_string(waitMs / 1000) + " s"
+               ? LockHeldByAnother + lockPath + " for longer than " + std::to_string(waitMs / 1000) + " s"
                : "cannot lock " + lockPath + " (" + strerror(error) + ")";
     return -1;
   }

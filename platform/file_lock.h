@@ -12,5 +12,8 @@ struct flock;
 // lock), or a test's stand-in) until waitMs have passed. The descriptor,
 // which lets go when closed; -1 with the reason in note when it could not
 // be had.
+// How note begins when the lock was there but another copy held it all the
+// wait: the one failure that waiting longer could mend.
+constexpr const char* LockHeldByAnother = "another copy held ";
 int LockFileWithin(const std::string& lockPath, int waitMs, int (*tryLock)(int fd, struct flock* lock),
                    std::string& note);

@@ -133,13 +133,22 @@ static void AfterEachIteration() {
       fprintf(stderr, "quarvex: the record was not reset in %s: %s\n", StateFileName, why.c_str());
   }
   // A record is kept the moment it is reached, not only at shut-down: a
-  // hang or a kill later in the session cannot take it.
-  if (HighRound > Run.RecordKept) {
-    Run.RecordKept = HighRound;
+  // hang or a kill later in the session cannot take it. The game never
+  // stands still for it: while another copy holds the lock (or none can be
+  // had) it is tried again a second later, and shut-down's save waits.
+  if (HighRound > Run.RecordKept && --Run.RecordRetryIn <= 0) {
     SavedState state = {DisplayMode.FullScreen, DisplayMode.HighResolution, HighRound};
     std::string why;
-    if (!SaveStateFile(StateFileName, state, &why))
+    bool busy = false;
+    if (SaveStateFileNow(StateFileName, state, &why, busy)) {
+      Run.RecordKept = HighRound;
+      if (!why.empty()) fprintf(stderr, "quarvex: %s: %s\n", StateFileName, why.c_str());
+    } else if (busy) {
+      Run.RecordRetryIn = 50;
+    } else {
+      Run.RecordKept = HighRound;  // said once; shut-down tries again
       fprintf(stderr, "quarvex: the new record was not saved in %s: %s\n", StateFileName, why.c_str());
+    }
   }
   PublishSaveState();
   if (Run.ReplayOnly && !ReplayPlaying() && !ReplayVerdictShown()) Quit.store(1);  // a departure said first

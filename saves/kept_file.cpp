@@ -120,7 +120,7 @@ std::string KeptLockPath(const std::string& path, const KeptFileKind& kind) {
 }
 
 static bool Save(const std::string& path, const KeptFileKind& kind, const KeptMerge& merge, bool merging,
-                 std::string* why, std::string* note) {
+                 std::string* why, std::string* note, bool* busy = nullptr) {
   std::string file = path;
   if (kind.FollowLinks) {
     file = FileBehind(path.c_str(), why);
@@ -138,7 +138,12 @@ static bool Save(const std::string& path, const KeptFileKind& kind, const KeptMe
   // Two copies saving at once take turns: each reads, merges and writes
   // while holding the lock.
   std::string lockNote;
-  const int lock = LockFileWithin(KeptLockPath(path, kind), kind.LockWaitMs, KeptFiles.Lock, lockNote);
+  const int lock = LockFileWithin(KeptLockPath(path, kind), busy ? 0 : kind.LockWaitMs, KeptFiles.Lock, lockNote);
+  if (busy && lock < 0 && lockNote.compare(0, strlen(LockHeldByAnother), LockHeldByAnother) == 0) {
+    *busy = true;  // another copy is saving: later, rather than stand still now
+    Say(why, lockNote);
+    return false;
+  }
   RemoveStaleTemps(FolderOf(path));
   const bool saved = Place(file, kind, merge, merging, why);
   if (lock >= 0) close(lock);  // and with it the lock
@@ -152,6 +157,12 @@ static bool Save(const std::string& path, const KeptFileKind& kind, const KeptMe
 bool SaveKeptFile(const std::string& path, const KeptFileKind& kind, const KeptMerge& merge, std::string* why,
                   std::string* note) {
   return Save(path, kind, merge, true, why, note);
+}
+
+bool SaveKeptFileNow(const std::string& path, const KeptFileKind& kind, const KeptMerge& merge, std::string* why,
+                     bool& busy, std::string* note) {
+  busy = false;
+  return Save(path, kind, merge, true, why, note, &busy);
 }
 
 bool ReplaceKeptFile(const std::string& path, const KeptFileKind& kind, const std::string& bytes, std::string* why) {

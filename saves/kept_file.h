@@ -64,6 +64,11 @@ using KeptMerge = std::function<KeptMergeOutcome(KeptDisk disk, const std::vecto
 // without the lock).
 bool SaveKeptFile(const std::string& path, const KeptFileKind& kind, const KeptMerge& merge, std::string* why,
                   std::string* note = nullptr);
+// The same during play, which must never stand still waiting: when the lock
+// cannot be had at once, nothing is written and busy is set (the caller
+// tries again later, or at shut-down, which waits).
+bool SaveKeptFileNow(const std::string& path, const KeptFileKind& kind, const KeptMerge& merge, std::string* why,
+                     bool& busy, std::string* note = nullptr);
 // The same, writing bytes as they are whatever the file says now (a record
 // the player reset): no merge and no second look, but the lock, the
 // private write and the refusals all the same.

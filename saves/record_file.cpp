@@ -64,10 +64,10 @@ bool WriteStateFile(const char* path, const SavedState& state, std::string* why)
 
 std::string RecordLockPath(const char* path) { return KeptLockPath(path, RecordFileKind); }
 
-bool SaveStateFile(const char* path, SavedState& state, std::string* why) {
-  // The higher record counts, whichever copy reached it: a record never
-  // goes down because another copy quit later.
-  auto higher = [&state](KeptDisk disk, const std::vector<unsigned char>& onDisk, std::string& out, std::string*) {
+// The higher record counts, whichever copy reached it: a record never goes
+// down because another copy quit later.
+static KeptMerge HigherRecord(SavedState& state) {
+  return [&state](KeptDisk disk, const std::vector<unsigned char>& onDisk, std::string& out, std::string*) {
     if (disk == KeptNotOurs) return MergeRefused;  // never replace what could not be read
     if (disk == KeptRead) {
       SavedState there = {false, false, INT_MIN};
@@ -79,8 +79,18 @@ bool SaveStateFile(const char* path, SavedState& state, std::string* why) {
     out.assign(reinterpret_cast<const char*>(bytes), sizeof bytes);
     return MergeWrite;
   };
+}
+
+bool SaveStateFile(const char* path, SavedState& state, std::string* why) {
   std::string note;
-  const bool saved = SaveKeptFile(path, RecordFileKind, higher, why, &note);
+  const bool saved = SaveKeptFile(path, RecordFileKind, HigherRecord(state), why, &note);
+  if (saved && why) *why = note;
+  return saved;
+}
+
+bool SaveStateFileNow(const char* path, SavedState& state, std::string* why, bool& busy) {
+  std::string note;
+  const bool saved = SaveKeptFileNow(path, RecordFileKind, HigherRecord(state), why, busy, &note);
   if (saved && why) *why = note;
   return saved;
 }

@@ -51,3 +51,9 @@ bool SaveStateFile(const char* path, SavedState& state, std::string* why = nullp
 
 constexpr int StateLockWaitMs = 2000;
 
+// The same while the game plays, which must never stand still: when another
+// copy holds the lock (or no lock can be had), nothing is saved now and busy
+// says so; the caller tries again later, and shut-down's save waits. On
+// success why, when given, may hold a note (saved without any lock).
+bool SaveStateFileNow(const char* path, SavedState& state, std::string* why, bool& busy);
+

@@ -4,39 +4,17 @@ an include planted from above, in the lowest and in a middle layer, fails
 with the file and line named; includes downward and within a folder pass."""
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
+from tree_check import CopiedTree
+
 SOURCE = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
-CHECK = os.path.join(SOURCE, "tools", "check_layers.py")
-LAYERS = ["core", "platform", "render", "world", "game", "saves", "screens", "program"]
 
 
-class Layers(unittest.TestCase):
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarvex-layers-")
-        self.fresh()
-
-    def tearDown(self):
-        shutil.rmtree(self.root)
-
-    def fresh(self):
-        """The layer folders copied anew from the real tree."""
-        for layer in LAYERS:
-            shutil.rmtree(os.path.join(self.root, layer), ignore_errors=True)
-            shutil.copytree(os.path.join(SOURCE, layer), os.path.join(self.root, layer))
-
-    def check(self):
-        run = subprocess.run([sys.executable, CHECK, self.root], capture_output=True, text=True)
-        return run.returncode, run.stdout
-
-    def plant(self, path, line):
-        with open(os.path.join(self.root, path), "a", encoding="utf-8") as source:
-            source.write(line + "\n")
-        with open(os.path.join(self.root, path), encoding="utf-8") as source:
-            return sum(1 for _ in source)
+class Layers(CopiedTree):
+    Source = SOURCE
+    Check = os.path.join(SOURCE, "tools", "check_layers.py")
 
     def test_the_tree_as_it_is_passes(self):
         code, out = self.check()

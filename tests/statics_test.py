@@ -4,43 +4,17 @@ passes, and each kind of hidden mutable variable planted in it fails with
 the file and line named; constants, atomics and state declared in a
 header (which a test can reset) pass."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
+from tree_check import CopiedTree
+
 SOURCE = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
-CHECK = os.path.join(SOURCE, "tools", "check_statics.py")
-FOLDERS = ["core", "platform", "render", "world", "game", "saves", "screens", "program"]
 
 
-class Statics(unittest.TestCase):
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarvex-statics-")
-        self.fresh()
-
-    def fresh(self):
-        """The folders copied anew from the real tree."""
-        for folder in FOLDERS:
-            shutil.rmtree(os.path.join(self.root, folder), ignore_errors=True)
-            shutil.copytree(os.path.join(SOURCE, folder), os.path.join(self.root, folder))
-
-    def tearDown(self):
-        shutil.rmtree(self.root)
-
-    def check(self):
-        run = subprocess.run([sys.executable, CHECK, self.root], capture_output=True, text=True, timeout=60)
-        return run.returncode, run.stdout
-
-    def plant(self, path, text):
-        """Appends text to a copy's file; returns the line its first line lands on."""
-        full = os.path.join(self.root, path)
-        with open(full, encoding="utf-8") as f:
-            lines = sum(1 for _ in f)
-        with open(full, "a", encoding="utf-8") as f:
-            f.write(text + "\n")
-        return lines + 1
+class Statics(CopiedTree):
+    Source = SOURCE
+    Check = os.path.join(SOURCE, "tools", "check_statics.py")
 
     def test_the_tree_as_it_is_passes(self):
         code, out = self.check()
@@ -51,12 +25,12 @@ class Statics(unittest.TestCase):
         cases = [
             ("render/target.cpp", "static int Planted;", 0),
             ("core/random.cpp", "static std::vector<int> Planted = {1, 2};", 0),
-            ("world/city_map.cpp", "namespace {\nint Planted[4];\n}", 1),
-            ("program/main_loop.cpp", "void Planted() {\n  static bool once;\n  once = true;\n}", 1),
+            ("world/city_map.cpp", "namespace {\nint Planted[4];\n}", -1),
+            ("program/main_loop.cpp", "void Planted() {\n  static bool once;\n  once = true;\n}", -2),
             ("screens/hud.cpp", "static struct { int A; } Planted;", 0),
             ("platform/sound.cpp", "static void (*Planted)(int);", 0),
         ]
-        for path, text, offset in cases:
+        for path, text, offset in cases:  # offset: the variable's line from the last one planted
             with self.subTest(path=path, text=text):
                 self.fresh()
                 line = self.plant(path, text) + offset

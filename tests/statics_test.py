@@ -29,10 +29,12 @@ class Statics(CopiedTree):
             ("program/main_loop.cpp", "void Planted() {\n  static bool once;\n  once = true;\n}", -2),
             ("screens/hud.cpp", "static struct { int A; } Planted;", 0),
             ("platform/sound.cpp", "static void (*Planted)(int);", 0),
+            ("render/extra/deeper.hpp", "static int Planted = 3;", 0),
         ]
         for path, text, offset in cases:  # offset: the variable's line from the last one planted
             with self.subTest(path=path, text=text):
                 self.fresh()
+                os.makedirs(os.path.dirname(os.path.join(self.root, path)), exist_ok=True)
                 line = self.plant(path, text) + offset
                 code, out = self.check()
                 self.assertEqual(code, 1, out)

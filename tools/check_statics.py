@@ -125,7 +125,10 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     found = []
     for folder in FOLDERS:
-        for path in sorted(glob.glob(os.path.join(root, folder, "*.cpp")) + glob.glob(os.path.join(root, folder, "*.h"))):
+        found_here = []
+        for pattern in ("*.cpp", "*.cc", "*.cxx", "*.h", "*.hh", "*.hpp", "*.inl"):
+            found_here += glob.glob(os.path.join(root, folder, "**", pattern), recursive=True)
+        for path in sorted(found_here):
             for number, text in hidden_state(path):
                 name = re.match(r"^(?:static\s+)?[\w:<>,\s\*&]+?[\s\*&](\w+)\s*(\[|=|\{|;)", text)
                 if name and (os.path.relpath(path, root).replace(os.sep, "/"), name.group(1)) in SHARED:

@@ -54,19 +54,12 @@ bool ParseHallBytes(const std::string& path, const std::vector<unsigned char>& b
 bool ReadHallFile(const std::string& path, std::vector<HallEntry>& table, std::vector<std::string>& problems,
                   std::string* why) {
   table.clear();
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    Say(why, path + " is a link, not the game's own file; it is left as it is");
-    return false;
-  }
   std::vector<unsigned char> bytes;
-  const ReadFileStatus status = ReadRegularFileOrSay(path.c_str(), HallFileLimit, false, bytes, why);
-  if (status == FileMissing) return true;
-  if (status != FileRead) {
-    if (why) *why += "; it is left as it is";
-    return false;
+  switch (ReadKeptFile(path, HallFileKind, bytes, why)) {
+    case KeptMissing: return true;
+    case KeptRead: return ParseHallBytes(path, bytes, table, problems, why);
+    default: return false;
   }
-  return ParseHallBytes(path, bytes, table, problems, why);
 }
 
 void SetHallAside() {

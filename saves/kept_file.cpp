@@ -15,10 +15,10 @@ namespace {
 
 int FcntlSetLock(int fd, struct flock* lock) { return fcntl(fd, F_SETLK, lock); }
 
-// What is at file now: the game's file with its bytes, nothing, or
-// something that is not the game's (why says what).
-KeptDisk ReadDisk(const std::string& file, const KeptFileKind& kind, std::vector<unsigned char>& bytes,
-                   std::string* why) {
+}  // namespace
+
+KeptDisk ReadKeptFile(const std::string& file, const KeptFileKind& kind, std::vector<unsigned char>& bytes,
+                      std::string* why) {
   bytes.clear();
   struct stat st;
   if (!kind.FollowLinks && lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -40,6 +40,8 @@ KeptDisk ReadDisk(const std::string& file, const KeptFileKind& kind, std::vector
   }
 }
 
+namespace {
+
 bool ReadOnly(const std::string& file) {
   struct stat st;
   return stat(file.c_str(), &st) != 0 || access(file.c_str(), W_OK) != 0 || (st.st_mode & S_IWUSR) == 0;
@@ -52,7 +54,7 @@ enum Step { StepDone, StepFailed, StepWrite };
 // out to be written over base.
 Step Prepare(const std::string& file, const KeptFileKind& kind, const KeptMerge& merge, KeptDisk& was,
              std::vector<unsigned char>& base, std::string& out, std::string* why) {
-  was = ReadDisk(file, kind, base, why);
+  was = ReadKeptFile(file, kind, base, why);
   const KeptMergeOutcome outcome = merge(was, base, out, why);
   if (outcome == MergeRefused || (outcome == MergeWrite && was == KeptNotOurs)) return StepFailed;
   if (outcome == MergeNothing) return StepDone;
@@ -92,7 +94,7 @@ bool Place(const std::string& file, const KeptFileKind& kind, const KeptMerge& m
     const bool looking = merging && attempt < Looks;
     if (looking && KeptFiles.BeforeMove) KeptFiles.BeforeMove();
     std::vector<unsigned char> now;
-    if (looking && (ReadDisk(file, kind, now, nullptr) != was || now != base)) {
+    if (looking && (ReadKeptFile(file, kind, now, nullptr) != was || now != base)) {
       unlink(temp.c_str());  // another copy saved since the read: merge with what it wrote
       continue;
     }
@@ -103,7 +105,7 @@ bool Place(const std::string& file, const KeptFileKind& kind, const KeptMerge& m
     }
     // A copy that read the file just before this move may have moved its
     // own in just after: look once more, and merge with it.
-    if (looking && (ReadDisk(file, kind, now, nullptr) != KeptRead || now.size() != out.size() ||
+    if (looking && (ReadKeptFile(file, kind, now, nullptr) != KeptRead || now.size() != out.size() ||
                     std::memcmp(now.data(), out.data(), out.size()) != 0))
       continue;
     return true;

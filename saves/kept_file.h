@@ -82,6 +82,11 @@ bool ReplaceKeptFile(const std::string& path, const KeptFileKind& kind, const st
 bool PlaceNewKeptFile(const std::vector<std::string>& names, const KeptFileKind& kind, const std::string& bytes,
                       std::string* why, std::string* placed);
 
+// What is at path now, read as a save reads it: the game's file with its
+// bytes, none, or something the game must leave alone (why says what).
+KeptDisk ReadKeptFile(const std::string& path, const KeptFileKind& kind, std::vector<unsigned char>& bytes,
+                      std::string* why);
+
 // The lock file of a kind beside path.
 std::string KeptLockPath(const std::string& path, const KeptFileKind& kind);
 

@@ -88,6 +88,15 @@ std::vector<unsigned char> EncodeReplay(const ReplayData& r) {
   return out;
 }
 
+bool ReplayDateIn(const unsigned char* data, size_t size, int64_t& date) {
+  if (size < 7 || std::memcmp(data, Magic, 4) != 0) return false;
+  Reader in{data, size, 7 + static_cast<size_t>(data[6])};  // past the magic, the format and the version's text
+  uint64_t value = 0;
+  if (in.At > size || !in.Get(value, 8)) return false;
+  date = static_cast<int64_t>(value);
+  return true;
+}
+
 bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& r, std::string* why) {
   r = ReplayData{};
   auto known = [](uint64_t v) { return v == ReplayFormatVersion || v == ReplayFirstFormatVersion; };

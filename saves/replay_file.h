@@ -70,3 +70,7 @@ std::vector<unsigned char> EncodeReplay(const ReplayData& replay);
 // that is not a whole replay of a format version this game reads. It takes
 // time in proportion to the bytes, whatever numbers they hold.
 bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& replay, std::string* why);
+// The date the game began, from the head of a replay of any format version
+// (its first 4 + 2 + 1 + 255 + 8 bytes are enough); false when it has none.
+constexpr size_t ReplayHeadBytes = 4 + 2 + 1 + 255 + 8;
+bool ReplayDateIn(const unsigned char* data, size_t size, int64_t& date);

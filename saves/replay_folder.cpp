@@ -19,7 +19,7 @@
 #include "saves/hall.h"
 #include "saves/kept_file.h"
 
-ReplayFolderState ReplayFolder = {"replays"};
+ReplayFolderState ReplayFolder = {"replays", ""};
 
 // A replay is a new file every time: never flushed (a game lost in a crash
 // is a small loss), readable by all, larger than no replay can be.
@@ -47,13 +47,11 @@ namespace {
 // has none that can be read.
 int64_t DateInside(const std::string& path) {
   std::vector<unsigned char> head;
-  if (ReadRegularFileOrSay(path.c_str(), 4 + 2 + 1 + 255 + 8, true, head, nullptr) != FileRead) return INT64_MIN;
-  if (head.size() < 7 || std::memcmp(head.data(), "QVXR", 4) != 0) return INT64_MIN;
-  const size_t at = 7 + head[6];
-  if (head.size() < at + 8) return INT64_MIN;
-  uint64_t date = 0;
-  for (int i = 0; i < 8; i++) date |= static_cast<uint64_t>(head[at + i]) << (8 * i);
-  return static_cast<int64_t>(date);
+  int64_t date = 0;
+  if (ReadRegularFileOrSay(path.c_str(), ReplayHeadBytes, true, head, nullptr) != FileRead ||
+      !ReplayDateIn(head.data(), head.size(), date))
+    return INT64_MIN;
+  return date;
 }
 
 }  // namespace

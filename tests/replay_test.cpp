@@ -638,7 +638,9 @@ TEST(ReplayFolderSave, PruningKeepsWhatTheHallNames) {
     std::string old;
     ASSERT_TRUE(SaveReplay(replay, nullptr, &old)) << c.what;
     if (c.header) WriteBytes(dir.File(c.linked ? "elsewhere.txt" : "hall.txt"), naming(c.header, old));
-    if (c.linked) ASSERT_EQ(symlink(dir.File("elsewhere.txt").c_str(), dir.File("hall.txt").c_str()), 0);
+    if (c.linked) {
+      ASSERT_EQ(symlink(dir.File("elsewhere.txt").c_str(), dir.File("hall.txt").c_str()), 0);
+    }
     if (c.huge) WriteBytes(dir.File("hall.txt"), std::vector<unsigned char>(65 * 1024, '#'));
     for (int i = 0; i < KeptReplays + 5; i++) {
       replay.Date += 3600;

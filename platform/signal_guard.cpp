@@ -69,8 +69,10 @@ static std::atomic<void (*)()> SaveOnDisplayLoss{nullptr};
 // while the library's display lock is held; it must not return. So the
 // state is saved right here and the process ends without running the
 // library's exit handlers, which would use the dead display.
-static int OnDisplayLost(Display*) {
-  fprintf(stderr, "quarvex: the connection to the display was lost; saving and quitting\n");
+static int OnDisplayLost(Display*) { SaveAndLeave("the connection to the display was lost"); }
+
+void SaveAndLeave(const char* why) {
+  fprintf(stderr, "quarvex: %s; saving and quitting\n", why);
   if (void (*save)() = SaveOnDisplayLoss.load()) save();
   _exit(1);
 }

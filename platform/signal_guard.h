@@ -26,6 +26,10 @@ void CatchQuitSignals(void (*quit)());  // after allegro_init, which installs ha
 // save and then ends the process at once with status 1 and a message,
 // without touching the display again. Installed after the display exists.
 void CatchDisplayLoss(void (*save)());
+// The same way out for any fault of the display that the game cannot go on
+// from: prints why, saves (once CatchDisplayLoss has been called) and ends
+// the process with status 1. Safe on any thread.
+[[noreturn]] void SaveAndLeave(const char* why);
 
 // Why the library could not start, for the message: its own error text,
 // or whether there is no display at all.

@@ -4,13 +4,17 @@
 #include "platform/x_server.h"
 
 #include "platform/x_connection.h"
+#include "platform/signal_guard.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #include <X11/keysym.h>
 #include <allegro.h>
 #include <xalleg.h>
 #include <poll.h>
+
+#include <cstdio>
 
 #include <initializer_list>
 #include <vector>
@@ -18,21 +22,69 @@
 
 XConnectionState XConnection;
 
-// A window we ask about can close between two questions (one that took the
-// focus a moment ago, say); the server then answers with an error, which
-// Xlib's default handler would turn into exit(1). On our own connection such
-// an error only means the window is gone, and the question's own result
-// already says it failed; errors on any other connection go where they went.
-static int IgnoreErrorsOnOurConnection(Display* display, XErrorEvent* error) {
-  if (display == XConnection.Connection) return 0;
-  return XConnection.OtherErrors ? XConnection.OtherErrors(display, error) : 0;
+// The requests the game only asks with: a window it asks about can close
+// between two questions (one that took the focus a moment ago, say), and
+// the server then refuses, which only means the window is gone; the
+// question's own result already says it failed.
+static bool Question(int request) {
+  switch (request) {
+    case X_GetWindowAttributes: case X_GetGeometry: case X_QueryTree: case X_InternAtom: case X_GetAtomName:
+    case X_GetProperty: case X_GetInputFocus: case X_QueryKeymap: case X_TranslateCoords: case X_QueryExtension:
+      return true;
+    default:
+      return request >= 128;  // an extension's (RandR's list of monitors, the video-mode extension's mode)
+  }
+}
+
+bool ReportOurXError(XConnectionState& state, int request, int error) {
+  if (Question(request)) return false;
+  unsigned short kind = (unsigned short)((request & 0xFF) << 8 | (error & 0xFF));
+  for (int i = 0; i < state.ErrorsSeenCount; i++)
+    if (state.ErrorsSeen[i] == kind) return false;
+  if (state.ErrorsSeenCount < (int)(sizeof state.ErrorsSeen / sizeof state.ErrorsSeen[0]))
+    state.ErrorsSeen[state.ErrorsSeenCount++] = kind;
+  return true;
+}
+
+std::string DescribeXError(int request, int error) {
+  // The core protocol's errors, by code; Xlib's own text would need the
+  // connection, which an error on another thread's must not touch.
+  static const char* const Names[] = {"", "BadRequest", "BadValue", "BadWindow", "BadPixmap", "BadAtom",
+                                      "BadCursor", "BadFont", "BadMatch", "BadDrawable", "BadAccess", "BadAlloc",
+                                      "BadColor", "BadGC", "BadIDChoice", "BadName", "BadLength",
+                                      "BadImplementation"};
+  char text[96];
+  if (error > 0 && error < (int)(sizeof Names / sizeof Names[0]))
+    snprintf(text, sizeof text, "the X server refused request %d (%s)", request, Names[error]);
+  else
+    snprintf(text, sizeof text, "the X server refused request %d (error %d)", request, error);
+  return text;
+}
+
+// Xlib's error handler is one for the whole process, and runs on the thread
+// that read the error: ours on the main thread, the library's on its own.
+static int OnXError(Display* display, XErrorEvent* error) {
+  if (display != XConnection.Connection) {
+    // The library's: Xlib's own handler would end the process unsaved.
+    SaveAndLeave(DescribeXError(error->request_code, error->error_code).c_str());
+  }
+  if (ReportOurXError(XConnection, error->request_code, error->error_code))
+    fprintf(stderr, "quarvex: %s; the same refusal again is not reported\n",
+            DescribeXError(error->request_code, error->error_code).c_str());
+  return 0;
+}
+
+void CatchXErrors() {
+  if (XConnection.ErrorsCaught) return;
+  XConnection.ErrorsCaught = true;
+  XSetErrorHandler(OnXError);
 }
 
 Display* OurXConnection() {
   if (!XConnection.Tried) {
     XConnection.Tried = true;
     XConnection.Connection = XOpenDisplay(nullptr);
-    if (XConnection.Connection) XConnection.OtherErrors = XSetErrorHandler(IgnoreErrorsOnOurConnection);
+    if (XConnection.Connection) CatchXErrors();
   }
   return XConnection.Connection;
 }

@@ -7,6 +7,12 @@
 //   the keyboard, also those that a keyboard grab of its own causes.
 #pragma once
 
+// From here on, an X error on the library's connection saves and ends the
+// game as a lost display does (Xlib's own handler would end it unsaved),
+// and one on ours is reported once for each kind. Call once the display
+// and the save on its loss are set up.
+void CatchXErrors();
+
 // A display key (Enter, either one, F2, F3 or F11) down on the keyboard;
 // false without an X server.
 bool DisplayKeysHeldOnKeyboard();

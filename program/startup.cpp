@@ -20,6 +20,7 @@
 #include "platform/background_calls.h"
 #include "platform/gamepad.h"
 #include "platform/signal_guard.h"
+#include "platform/x_server.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "platform/window_identity.h"
@@ -217,6 +218,7 @@ static void ReadSavedChoices() {
   }
   PublishSaveState();
   CatchDisplayLoss(SaveOnDisplayLoss);  // from here on there is something to save
+  CatchXErrors();
 }
 
 // The window and its first mode, then every subsystem that needs one; the

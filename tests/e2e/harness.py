@@ -83,6 +83,10 @@ class Xvfb:
                 self.proc.kill()
 
 
+# The smallest window the game lets a window manager make (its size hints).
+MIN_WINDOW = (320, 240)
+
+
 class Desktop:
     """An X server of the given size with a window manager (Debian's openbox)
     and, when given, monitors declared with xrandr --setmonitor: a list of
@@ -96,6 +100,7 @@ class Desktop:
         self.x = Xvfb(size="%dx%dx24" % tuple(size))
         self.display = self.x.display
         self.wm = None
+        self.ready_dir = None
         try:
             env = dict(os.environ, DISPLAY=self.display)
             for i, (name, x, y, w, h) in enumerate(monitors):
@@ -103,15 +108,17 @@ class Desktop:
                                 "screen" if i == 0 else "none"], env=env, check=True,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if manager:
-                from Xlib import X, display as xdisplay
-                self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                # openbox names itself on the root early in its start-up, before
+                # it handles a map request; a window mapped in that gap waits
+                # for some later event to be managed. Its --startup command runs
+                # once it is ready, as its own session script relies on.
+                self.ready_dir = tempfile.mkdtemp(prefix="quarvex-wm-")
+                ready = os.path.join(self.ready_dir, "ready")
+                self.wm = subprocess.Popen(["openbox", "--sm-disable", "--startup", "touch " + ready], env=env,
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                d = xdisplay.Display(self.display)
-                try:
-                    check = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
-                    wait_for(lambda: d.screen().root.get_full_property(check, X.AnyPropertyType), 10, "openbox running")
-                finally:
-                    d.close()
+                wait_for(lambda: os.path.exists(ready) or self.wm.poll() is not None, 10, "openbox ready")
+                if self.wm.poll() is not None:
+                    raise ScenarioFailed("openbox exited with status %d" % self.wm.returncode)
         except BaseException:
             self.close()
             raise
@@ -120,6 +127,8 @@ class Desktop:
         if self.wm and self.wm.poll() is None:
             self.wm.terminate()
             self.wm.wait(10)
+        if self.ready_dir:
+            shutil.rmtree(self.ready_dir, ignore_errors=True)
         self.x.close()
 
 
@@ -228,6 +237,16 @@ class Game:
                                  % (failure, ", ".join("%.2f %s" % s for s in seen), running,
                                     self.stderr_text()[-2000:])) from None
 
+    def wait_title_page(self, timeout=15):
+        """Until the window shows the title's page whole: its prompts at the
+        top and its emblem at the bottom (the name rises in from below at
+        first, one line of light)."""
+        def spanning():
+            p = self.window_picture()
+            b = p.bounds()
+            return b and b[2] - b[0] > p.width * 0.45 and b[3] - b[1] > p.height * 0.6
+        wait_for(spanning, timeout, "the title's page", interval=0.1)
+
     def hold_until(self, name, predicate, timeout, what):
         """Holds a key down until the window shows what predicate(picture)
         accepts: the game has surely taken the key, however slow it runs."""
@@ -286,7 +305,13 @@ class Game:
                     a = child.get_attributes()
                 except Exception:  # gone meanwhile
                     continue
-                if a.map_state == X.IsViewable and a.override_redirect:
+                if a.map_state != X.IsViewable or not a.override_redirect:
+                    continue
+                # A window manager keeps small override windows of its own
+                # (openbox's 1 x 1 check window): only one of the game's
+                # smallest size or more can be its full screen.
+                g = child.get_geometry()
+                if g.width >= MIN_WINDOW[0] and g.height >= MIN_WINDOW[1]:
                     return True
             return False
         finally:
@@ -380,7 +405,12 @@ class WindowPicture:
             w = d.create_resource_object("window", int(window))
             g = w.get_geometry()
             self.width, self.height = g.width, g.height
-            raw = w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+            # Read in strips: python-xlib assembles one large reply so slowly
+            # (a 3840 x 1080 screen took 10 to 28 s on a busy machine) that a
+            # wait would see the picture of long ago.
+            rows = max(1, (1 << 20) // (4 * g.width))
+            raw = b"".join(w.get_image(0, y, g.width, min(rows, g.height - y), X.ZPixmap, 0xFFFFFFFF).data
+                           for y in range(0, g.height, rows))
         finally:
             d.close()
         self.bpp = len(raw) // (self.width * self.height)

@@ -79,6 +79,7 @@ def f11_fills_one_of_two_monitors(out_dir):
                 game.wait_drawn(WINDOW_MANAGED)
                 game.xdo("windowmove", game.window, 2600, 300)
                 wait_for(lambda: geometry(game.display, game.window)[0] >= 1920, 5, "the window on the right monitor")
+                game.wait_title_page()  # past the title's spin-in, which is one line of light
                 game.focus()
                 game.press("F11")
                 if manager:

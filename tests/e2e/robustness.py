@@ -126,6 +126,38 @@ def the_settings_survive_a_lost_display(out_dir):
         server.close()
 
 
+def a_window_destroyed_by_another_program(out_dir):
+    """Another program destroys the game's window after F3 made it bigger:
+    the X server refuses the library's next request on it, and the game
+    saves the settings and ends with status 1 and a message, as a lost
+    display does (Xlib's own handler would end it unsaved)."""
+    from Xlib import display as xdisplay
+    server = Xvfb("1920x1080x24")
+    try:
+        def body(game):
+            game.start()
+            game.wait_drawn()
+            game.press("F3")
+            game.after_mode_change(False, "the window again after F3")
+            game.wait_drawn()
+            d = xdisplay.Display(server.display)
+            try:
+                d.create_resource_object("window", int(game.window)).destroy()
+                d.sync()
+            finally:
+                d.close()
+            status = game.wait_exit(10)
+            check(status == 1, "exit status %s, not 1: %s" % (status, game.stderr_text()))
+            check("the X server refused request" in game.stderr_text() and "saving and quitting" in
+                  game.stderr_text(), "no message: %r" % game.stderr_text())
+            with open(os.path.join(game.dir, "quarvex.cfg")) as f:
+                text = f.read()
+            check("window_step = 1" in text, "quarvex.cfg is %r" % text)
+        with_game(out_dir, server.display, body, state=ZERO)
+    finally:
+        server.close()
+
+
 @with_xvfb
 def two_copies_never_lower_the_record(out_dir, display):
     def body(first):
@@ -687,4 +719,5 @@ if __name__ == "__main__":
                   screenshots_are_not_flushed_to_disk, plays_where_no_pad_can_be_opened,
                   windows_that_take_the_focus_and_vanish, the_pads_never_hold_up_the_game,
                   no_bus_daemon_outlives_the_game,
-                  no_display_mode_at_all_is_a_failed_run, the_settings_survive_a_lost_display]))
+                  no_display_mode_at_all_is_a_failed_run, the_settings_survive_a_lost_display,
+                  a_window_destroyed_by_another_program]))

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/file_read.h"
@@ -62,6 +64,9 @@ static bool WholeNumber(const char* text, int lowest, int highest, int& value) {
   return true;
 }
 
+// Shared by every thread that reads settings; see ParseSettings.
+static std::timed_mutex ConfigParser;
+
 // What the text of the file at path says; false, with why, when it is not
 // text this game understands.
 static bool ParseSettings(const char* path, const std::vector<unsigned char>& bytes, Settings& settings,
@@ -75,6 +80,15 @@ static bool ParseSettings(const char* path, const std::vector<unsigned char>& by
       return false;
     }
     plain += line + "\n";
+  }
+  // The library's parser is one for the whole process, and the save after a
+  // lost display runs on whichever thread found it lost, perhaps while the
+  // main thread saves an option: one parse at a time. Waited for a while
+  // only, so that a save on the way out can never stand still.
+  std::unique_lock<std::timed_mutex> turn(ConfigParser, std::defer_lock);
+  if (!turn.try_lock_for(std::chrono::seconds(2))) {
+    Say(why, std::string(path) + " could not be read just now: the settings were being read elsewhere");
+    return false;
   }
   push_config_state();
   set_config_data(plain.c_str(), static_cast<int>(plain.size()));

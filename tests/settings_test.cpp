@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "saves/settings.h"
@@ -246,6 +248,27 @@ TEST_F(SettingsFile, ACopyWritesOnlyWhatItChanged) {
   ASSERT_TRUE(ReadSettings(Path().c_str(), back, &why)) << why;
   EXPECT_EQ(back.Volume, 4) << "A's volume stays";
   EXPECT_EQ(back.WindowStep, 3) << "B's step";
+}
+
+// The library's settings parser is one for the whole process: the save
+// after a lost display may read a file on another thread while the main
+// thread saves an option. Each read must still see its own file.
+TEST_F(SettingsFile, TwoThreadsReadingAtOnceEachReadTheirOwn) {
+  const std::string quiet = Dir.File("quiet.cfg"), loud = Dir.File("loud.cfg");
+  WriteBytes(quiet, Text("[display]\nwindow_step = 1\n[sound]\nvolume = 2\n"));
+  WriteBytes(loud, Text("[display]\nwindow_step = 3\n[sound]\nvolume = 6\n"));
+  std::atomic<int> wrong{0};
+  auto reader = [&wrong](const std::string& path, int step, int volume) {
+    for (int i = 0; i < 3000; i++) {
+      Settings s;
+      std::string why;
+      if (!ReadSettings(path.c_str(), s, &why) || s.WindowStep != step || s.Volume != volume) wrong++;
+    }
+  };
+  std::thread other(reader, loud, 3, 6);
+  reader(quiet, 1, 2);
+  other.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(SettingsText, TheGamesSectionOnlyOnceItSaysSomething) {

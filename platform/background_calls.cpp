@@ -14,6 +14,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -37,6 +39,9 @@ struct BackgroundState {
   bool Running = false;
   bool Stopping = false;
   bg_func StandIn = nullptr;
+  bool Closing = false;   // the library is closing down: its own unregistering is due
+  bool Reported = false;  // an unexpected one was reported
+  bool ClosingHooked = false;  // ExpectLibraryClosing runs at exit
 };
 
 BackgroundState Background;
@@ -125,6 +130,14 @@ int UnregisterCall(bg_func call) {
     for (bg_func& slot : Background.Calls) {
       if (slot == *which) {
         slot = nullptr;
+        // Only the library's closing should take the stand-in; taken at any
+        // other time, the window's input stops, which the player must be
+        // able to find out about.
+        if (which == &Background.StandIn && !Background.Closing && !Background.Reported) {
+          Background.Reported = true;
+          fprintf(stderr, "quarvex: the library removed a background call this game never saw registered; "
+                          "the window's input went with it\n");
+        }
         return 0;
       }
     }
@@ -153,7 +166,16 @@ void HandleXEvents(int) { LibraryInputRound(); }
 
 bg_manager* BackgroundCalls() { return &Manager; }
 
-void SetBackgroundStandIn(void (*standIn)(int threaded)) { Background.StandIn = standIn; }
+void SetBackgroundStandIn(void (*standIn)(int threaded)) {
+  std::unique_lock<std::mutex> hold = Hold();
+  Background.StandIn = standIn;
+  Background.Closing = Background.Reported = false;
+}
+
+void ExpectLibraryClosing() {
+  std::unique_lock<std::mutex> hold = Hold();
+  Background.Closing = true;
+}
 
 void TakeOverBackgroundCalls() {
   if (!system_driver || system_driver->id != SYSTEM_XWINDOWS || !_unix_bg_man || _unix_bg_man == &Manager ||
@@ -163,4 +185,10 @@ void TakeOverBackgroundCalls() {
   if (Init() != 0) return;  // the library's thread goes on
   _unix_bg_man->exit();     // its thread stops, with the X handler it called
   _unix_bg_man = &Manager;
+  // The library closes down from an exit handler of its own, registered when
+  // it started: one registered now runs just before it, on every way out.
+  if (!Background.ClosingHooked) {
+    Background.ClosingHooked = true;
+    atexit(ExpectLibraryClosing);
+  }
 }

@@ -20,6 +20,11 @@ bg_manager* BackgroundCalls();
 // the stand-in calling the same handler then goes with it, before the
 // library closes its display.
 void SetBackgroundStandIn(void (*standIn)(int threaded));
+// The library closes down from here on (its exit handler runs next): the
+// stand-in taken then is as expected. Taken at any other time, which would
+// stop the window's input, it is reported once on stderr. Called at exit
+// once the manager has taken over.
+void ExpectLibraryClosing();
 // After allegro_init on X11: the library's thread stopped and this manager
 // put in its place, the X events' handler carried over. Does nothing on
 // another system driver, or when the manager's thread cannot start.

@@ -135,7 +135,10 @@ TEST_F(BackgroundCallsTest, TheLibrarysOwnUnregisteringTakesTheStandIn) {
   ASSERT_TRUE(StandIn.WaitFor(2)) << "init registers the stand-in";
   ASSERT_EQ(Manager->register_func(CallFirst), 0);
 
+  ExpectLibraryClosing();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Manager->unregister_func(NeverRegistered), 0) << "the library's X handler: the stand-in goes";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "as expected while the library closes";
   EXPECT_FALSE(StandIn.Inside);
   EXPECT_EQ(Manager->unregister_func(NeverRegistered), -1) << "nothing left to take";
   const int before = First.Seen();
@@ -145,6 +148,25 @@ TEST_F(BackgroundCallsTest, TheLibrarysOwnUnregisteringTakesTheStandIn) {
   int registered = 0;
   while (Manager->register_func(NeverRegistered) == 0 && registered < 100) registered++;
   EXPECT_EQ(registered, 7) << "eight slots, one taken";
+}
+
+// Taken while the library is not closing, the stand-in stops the window's
+// input: said once, however often it happens.
+TEST_F(BackgroundCallsTest, AnUnexpectedUnregisteringIsReportedOnce) {
+  for (int round = 0; round < 2; round++) {
+    SetBackgroundStandIn(CallStandIn);
+    ASSERT_EQ(Manager->init(), 0);
+    ASSERT_TRUE(StandIn.WaitFor(StandIn.Seen() + 1));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Manager->unregister_func(NeverRegistered), 0);
+    EXPECT_EQ(Manager->register_func(CallStandIn), 0);
+    EXPECT_EQ(Manager->unregister_func(NeverRegistered), 0) << "taken again";
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "quarvex: the library removed a background call this game never saw registered; the window's "
+                    "input went with it\n")
+        << "round " << round << ": once, not twice";
+    Manager->exit();
+  }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ struct BackgroundState {
   bool Closing = false;   // the library is closing down: its own unregistering is due
   bool Reported = false;  // an unexpected one was reported
   bool ClosingHooked = false;  // ExpectLibraryClosing runs at exit
+  int Held = 0;  // HoldBackgroundCalls: waits like Disabled, but the library is not told
 };
 
 BackgroundState Background;
@@ -61,7 +62,9 @@ void RunRounds() {
   for (;;) {
     next += Round;
     Background.Wake.wait_until(hold, next, [] { return Background.Stopping; });
-    Background.Wake.wait(hold, [] { return Background.Disabled.load() == 0 || Background.Stopping; });
+    Background.Wake.wait(hold, [] {
+      return (Background.Disabled.load() == 0 && Background.Held == 0) || Background.Stopping;
+    });
     if (Background.Stopping) return;
     for (bg_func call : Background.Calls)
       if (call) call(1);
@@ -79,6 +82,7 @@ int Init() {
     for (bg_func& call : Background.Calls) call = nullptr;
     Background.Calls[0] = Background.StandIn;
     Background.Disabled.store(0);
+    Background.Held = 0;
     Background.Stopping = false;
   }
   // Signals are for the main thread: this one never takes them, as the
@@ -170,6 +174,16 @@ void SetBackgroundStandIn(void (*standIn)(int threaded)) {
   std::unique_lock<std::mutex> hold = Hold();
   Background.StandIn = standIn;
   Background.Closing = Background.Reported = false;
+}
+
+void HoldBackgroundCalls() {
+  std::unique_lock<std::mutex> hold = Hold();
+  Background.Held++;
+}
+
+void ReleaseBackgroundCalls() {
+  std::unique_lock<std::mutex> hold = Hold();
+  if (Background.Held > 0 && --Background.Held == 0) Background.Wake.notify_all();
 }
 
 void ExpectLibraryClosing() {

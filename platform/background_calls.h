@@ -25,6 +25,12 @@ void SetBackgroundStandIn(void (*standIn)(int threaded));
 // stop the window's input, it is reported once on stderr. Called at exit
 // once the manager has taken over.
 void ExpectLibraryClosing();
+// The thread waits, as with interrupts disabled, until released as often
+// as held; but interrupts_disabled() still says 0. The library's crash
+// handler reads that to decide whether it may close down (and put back the
+// monitor's mode): a game paused (holding the thread) is no reason not to.
+void HoldBackgroundCalls();
+void ReleaseBackgroundCalls();
 // After allegro_init on X11: the library's thread stopped and this manager
 // put in its place, the X events' handler carried over. Does nothing on
 // another system driver, or when the manager's thread cannot start.

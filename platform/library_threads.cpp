@@ -7,6 +7,7 @@
 #include <allegro/platform/aintunix.h>
 #include <xalleg.h>
 
+#include "platform/background_calls.h"
 #include "platform/x_connection.h"
 
 LibraryThreadsState LibraryThreads;
@@ -18,13 +19,24 @@ static bool OnX11() {
 void ParkLibraryThreads(void (*tick)()) {
   if (LibraryThreads.Parked || !OnX11()) return;
   remove_int(tick);
-  _unix_bg_man->disable_interrupts();  // the thread waits at its next round of callbacks
+  // The thread waits at its next round of callbacks. Ours is held without
+  // disabling interrupts, which would keep the library's crash handler from
+  // closing down (a crash while paused in Enter's full screen would leave
+  // the monitor's mode changed); the library's own can only be disabled.
+  LibraryThreads.HeldOurs = _unix_bg_man == BackgroundCalls();
+  if (LibraryThreads.HeldOurs)
+    HoldBackgroundCalls();
+  else
+    _unix_bg_man->disable_interrupts();
   LibraryThreads.Parked = true;
 }
 
 bool UnparkLibraryThreads() {
   if (!LibraryThreads.Parked) return false;
-  _unix_bg_man->enable_interrupts();
+  if (LibraryThreads.HeldOurs)
+    ReleaseBackgroundCalls();
+  else
+    _unix_bg_man->enable_interrupts();
   LibraryThreads.Parked = false;
   return true;
 }

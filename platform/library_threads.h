@@ -11,6 +11,7 @@
 // thread; no-op when already parked or not on X11.
 struct LibraryThreadsState {
   bool Parked;  // main thread only
+  bool HeldOurs;  // parked by holding this game's background-calls manager
 };
 extern LibraryThreadsState LibraryThreads;
 

@@ -129,6 +129,32 @@ TEST_F(BackgroundCallsTest, NothingRunsWhileInterruptsAreDisabled) {
   EXPECT_TRUE(First.WaitFor(First.Seen() + 2)) << "the rounds go on once enabled";
 }
 
+// The game's pause holds the thread without disabling interrupts: the
+// library's crash handler, which reads interrupts_disabled(), may then still
+// close down and put back the monitor's mode.
+TEST_F(BackgroundCallsTest, HeldNothingRunsButInterruptsAreNotDisabled) {
+  ASSERT_EQ(Manager->init(), 0);
+  ASSERT_EQ(Manager->register_func(CallFirst), 0);
+  ASSERT_TRUE(First.WaitFor(1));
+
+  HoldBackgroundCalls();
+  EXPECT_FALSE(First.Inside) << "holding waits for a round in progress";
+  EXPECT_EQ(Manager->interrupts_disabled(), 0);
+  Manager->disable_interrupts();
+  Manager->enable_interrupts();  // the library's own pair inside the hold: still held
+  First.Forbidden = true;
+  {
+    std::unique_lock<std::mutex> hold(First.Lock);
+    First.Called.wait_for(hold, std::chrono::milliseconds(50), [] { return First.CallsWhenForbidden > 0; });
+  }
+  First.Forbidden = false;
+  EXPECT_EQ(First.CallsWhenForbidden.load(), 0);
+
+  ReleaseBackgroundCalls();
+  ReleaseBackgroundCalls();  // one too many is not a debt for later
+  EXPECT_TRUE(First.WaitFor(First.Seen() + 2)) << "the rounds go on once released";
+}
+
 TEST_F(BackgroundCallsTest, TheLibrarysOwnUnregisteringTakesTheStandIn) {
   SetBackgroundStandIn(CallStandIn);
   ASSERT_EQ(Manager->init(), 0);

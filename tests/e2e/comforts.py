@@ -7,6 +7,7 @@ the game's own screenshot key, which works while paused."""
 import array
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -113,6 +114,27 @@ def a_mode_change_does_not_pause(out_dir, display):
             pictures = [game.screenshot() for _ in range(2)]
             check(not same(*pictures), "paused by a mode change: the picture stands still", pictures[1])
         back_and_quit(game)
+    with_game(out_dir, display, body)
+
+
+@with_xvfb
+def a_crash_while_paused_closes_the_library_down(out_dir, display):
+    """A crash while paused in Enter's full screen: the library's crash
+    handler still closes it down, which puts back the monitor's mode, as it
+    does when the game is not paused. The library says so as it does."""
+    def body(game):
+        game.start()
+        game.wait_drawn()
+        game.hold_until("space", city_banner, 5, "the banner of city 1")
+        game.press("Return")
+        game.after_mode_change(True, "full screen")
+        game.press("p")
+        picture_until(game, overlay, 3, "the pause overlay")
+        os.kill(game.proc.pid, signal.SIGSEGV)
+        status = game.wait_exit(10)
+        check(status == -signal.SIGSEGV, "ended by its signal, not %s" % status)
+        check("Shutting down Allegro due to signal #11" in game.stderr_text(),
+              "the library was not closed down: %r" % game.stderr_text())
     with_game(out_dir, display, body)
 
 
@@ -295,4 +317,5 @@ if __name__ == "__main__":
     sys.exit(main([p_pauses_a_flight_and_resumes_it, the_pause_key_pauses_and_p_resumes,
                    the_controls_screen_is_not_a_game, a_paused_game_idles, held_display_keys_switch_once,
                    losing_focus_pauses_until_p, a_mode_change_does_not_pause,
+                   a_crash_while_paused_closes_the_library_down,
                   m_silences_the_game, the_sound_reaches_the_sound_card]))

@@ -22,6 +22,8 @@ struct XConnectionState {
   unsigned long Watched;          // the window whose configure events are read, or 0
   int GivenWidth, GivenHeight;    // the last size a configure event told, 0 before any
   bool GivenMaximised;            // and whether the window was maximised then
+  bool PlaceKept;                 // RememberWindowPlace found the window on the screen,
+  int PlaceX, PlaceY;             // its frame's corner there, on the root
 };
 extern XConnectionState XConnection;
 

@@ -114,3 +114,39 @@ void PlaceWindowAt(const ScreenArea& area) {
   XRaiseWindow(c, _xwin.wm_window);
   XFlush(c);
 }
+
+// The window's outermost ancestor short of the root: the window manager's
+// frame around it, or the window itself where there is none.
+static Window Outermost(Display* c, Window w) {
+  for (int depth = 0; depth < 16; depth++) {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(c, w, &root, &parent, &children, &count)) return None;
+    if (children) XFree(children);
+    if (parent == root || parent == None) return w;
+    w = parent;
+  }
+  return w;
+}
+
+void RememberWindowPlace() {
+  XConnection.PlaceKept = false;
+  Display* c = OurXConnection();
+  if (!c || _xwin.wm_window == None) return;
+  XWindowAttributes a;
+  const Window top = Outermost(c, _xwin.wm_window);
+  if (top == None || !XGetWindowAttributes(c, top, &a) || a.map_state != IsViewable) return;
+  XConnection.PlaceX = a.x;
+  XConnection.PlaceY = a.y;
+  XConnection.PlaceKept = true;
+}
+
+void PutWindowBack() {
+  Display* c = OurXConnection();
+  if (!c || !XConnection.PlaceKept || _xwin.wm_window == None) return;
+  XConnection.PlaceKept = false;
+  // With the usual gravity (north-west) a window manager puts its frame's
+  // corner where the window is asked to go: where the frame was.
+  XMoveWindow(c, _xwin.wm_window, XConnection.PlaceX, XConnection.PlaceY);
+  XFlush(c);
+}

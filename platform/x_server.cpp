@@ -188,5 +188,6 @@ bool WindowManagerFullScreen() {
 const XServerCalls LibraryXServer = {
     DisplayKeysHeldOnKeyboard,    FocusWithAnotherWindow, FocusOnOurWindow, WindowManagerFullScreen, MonitorOfWindow,
     AskForFullScreenOn,           LeaveWindowManagerFullScreen, CoverMonitor, FullScreenKeepsTheMode,
-    PlaceWindowAt,                LetWindowResize,              WindowResized};
+    PlaceWindowAt,                RememberWindowPlace,          PutWindowBack,    LetWindowResize,
+    WindowResized};
 XServerCalls XServer = LibraryXServer;

@@ -70,6 +70,12 @@ bool FullScreenKeepsTheMode(int width, int height);
 // monitor's size, standing in for a full screen that would switch modes).
 void PlaceWindowAt(const ScreenArea& area);
 
+// Where the window is on the screen (its frame's corner, under a window
+// manager), kept just before F11 fills a monitor; put back when the window
+// comes back, once. Nothing without a server or a window on the screen.
+void RememberWindowPlace();
+void PutWindowBack();
+
 // The window manager may resize and maximise the window: the library fixes
 // its size in the size hints at each mode, and these free it again, down
 // to minWidth x minHeight. Watches the window's size from then on.
@@ -90,6 +96,8 @@ struct XServerCalls {
   void (*CoverMonitor)(const ScreenArea& area);
   bool (*FullScreenKeepsTheMode)(int width, int height);
   void (*PlaceWindowAt)(const ScreenArea& area);
+  void (*RememberWindowPlace)();
+  void (*PutWindowBack)();
   void (*LetWindowResize)(int minWidth, int minHeight);
   bool (*WindowResized)(int width, int height, int* newWidth, int* newHeight);
 };

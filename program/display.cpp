@@ -75,7 +75,21 @@ static void BackToSteps() {
   DisplayMode.FreeWidth = DisplayMode.FreeHeight = DisplayMode.Chosen.WindowWidth = DisplayMode.Chosen.WindowHeight = 0;
 }
 
+static bool SetModeNow();
+
 bool SetModeFromFlags() {
+  // F11 from a window, and back: the window returns to where it was just
+  // before, on the monitor the player had put it on.
+  const bool wasDesktopFullScreen = Following.InDesktopFullScreen;
+  if (Following.InWindow && DisplayMode.DesktopFullScreen) XServer.RememberWindowPlace();
+  const bool ok = SetModeNow();
+  Following.InDesktopFullScreen = ok && DisplayMode.DesktopFullScreen;
+  Following.InWindow = ok && !DisplayMode.FullScreen && !DisplayMode.DesktopFullScreen;
+  if (wasDesktopFullScreen && Following.InWindow) XServer.PutWindowBack();
+  return ok;
+}
+
+static bool SetModeNow() {
   if (DisplayMode.DesktopFullScreen) {
     ScreenArea area;
     if (FullScreenArea(area)) {

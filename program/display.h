@@ -24,6 +24,8 @@ extern DisplayModeState DisplayMode;
 // What the display keeps beyond the player's choices, on the main thread.
 struct DisplayFollowingState {
   bool InWindowManagerFullScreen;  // asked for, and not yet asked to end
+  bool InWindow;                   // the mode set is a window
+  bool InDesktopFullScreen;        // the mode set fills a monitor (F11)
   int ResizeWidth, ResizeHeight;   // the size the window manager gave last
   int ResizeHeld;                  // for how many iterations it has held
 };

@@ -269,6 +269,7 @@ int FullScreenAsked, FullScreenLeft, ResizesLet;
 bool MonitorListed;              // else the server lists no monitors: the desktop's size is used
 ScreenArea Monitor, AskedOn, Covered, Placed;
 bool ModeKept;                   // the library's full screen at that size would keep the monitor's mode
+int PlacesKept, PlacesPutBack;   // RememberWindowPlace and PutWindowBack calls
 int GivenW, GivenH;              // the size the window manager gave the window; 0 for none
 
 class Sizes : public Display {
@@ -294,6 +295,10 @@ class Sizes : public Display {
     ModeKept = true;
     XServer.FullScreenKeepsTheMode = [](int, int) { return ModeKept; };
     XServer.PlaceWindowAt = [](const ScreenArea& area) { Placed = area; };
+    PlacesKept = PlacesPutBack = 0;
+    XServer.RememberWindowPlace = [] { PlacesKept++; };
+    XServer.PutWindowBack = [] { PlacesPutBack++; };
+    Following = {};
     XServer.LetWindowResize = [](int minW, int minH) {
       EXPECT_EQ(minW, 320);
       EXPECT_EQ(minH, 240);
@@ -336,6 +341,8 @@ class Sizes : public Display {
   }
 };
 
+// Each step also says whether the window's place on the screen was kept
+// (F11 from a window) and put back (a window again after F11's).
 TEST_F(Sizes, F11AndF3AndTheWayBack) {
   ASSERT_TRUE(SetModeFromFlags());
   const struct {
@@ -344,23 +351,29 @@ TEST_F(Sizes, F11AndF3AndTheWayBack) {
     int pictureW, pictureH, pictureX, weight;
     bool desktop;
     int step;
+    int placeKept, placePutBack;
   } steps[] = {
-      {"F3", {{false, 960, 720}}, 960, 720, 0, 1, false, 1},
-      {"F3", {{false, 1280, 960}}, 1280, 960, 0, 2, false, 2},
-      {"F3", {{false, 640, 480}}, 640, 480, 0, 1, false, 0},  // 1600 x 1200 does not fit 1080 rows: round again
-      {"F3", {{false, 960, 720}}, 960, 720, 0, 1, false, 1},
-      {"F11", {{true, 1920, 1080}}, 1440, 1080, 240, 2, true, 1},
-      {"F3", {}, 1440, 1080, 240, 2, true, 1},                 // no window to size
-      {"F2", {}, 1440, 1080, 240, 2, true, 1},                 // not the flags' full screen
-      {"Enter", {{false, 960, 720}}, 960, 720, 0, 1, false, 1},  // back to the window it left
-      {"Enter", {{true, 640, 480}}, 640, 480, 0, 1, false, 1},   // the flags' full screen, as ever
-      {"F3", {}, 640, 480, 0, 1, false, 1},
-      {"F11", {{true, 1920, 1080}}, 1440, 1080, 240, 2, true, 1},
-      {"F11", {{false, 960, 720}}, 960, 720, 0, 1, false, 1},
+      {"F3", {{false, 960, 720}}, 960, 720, 0, 1, false, 1, 0, 0},
+      {"F3", {{false, 1280, 960}}, 1280, 960, 0, 2, false, 2, 0, 0},
+      {"F3", {{false, 640, 480}}, 640, 480, 0, 1, false, 0, 0, 0},  // 1600 x 1200 does not fit 1080 rows: round again
+      {"F3", {{false, 960, 720}}, 960, 720, 0, 1, false, 1, 0, 0},
+      {"F11", {{true, 1920, 1080}}, 1440, 1080, 240, 2, true, 1, 1, 0},
+      {"F3", {}, 1440, 1080, 240, 2, true, 1, 0, 0},                 // no window to size
+      {"F2", {}, 1440, 1080, 240, 2, true, 1, 0, 0},                 // not the flags' full screen
+      {"Enter", {{false, 960, 720}}, 960, 720, 0, 1, false, 1, 0, 1},  // back to the window it left
+      {"Enter", {{true, 640, 480}}, 640, 480, 0, 1, false, 1, 0, 0},   // the flags' full screen, as ever
+      {"F3", {}, 640, 480, 0, 1, false, 1, 0, 0},
+      {"F11", {{true, 1920, 1080}}, 1440, 1080, 240, 2, true, 1, 0, 0},  // not from a window: nothing to keep
+      {"F11", {{false, 960, 720}}, 960, 720, 0, 1, false, 1, 0, 1},
+      {"F11", {{true, 1920, 1080}}, 1440, 1080, 240, 2, true, 1, 1, 0},
+      {"F11", {{false, 960, 720}}, 960, 720, 0, 1, false, 1, 0, 1},
   };
   int n = 0;
   for (const auto& step : steps) {
+    const int keptBefore = PlacesKept, putBackBefore = PlacesPutBack;
     Keys(step.keys);
+    EXPECT_EQ(PlacesKept - keptBefore, step.placeKept) << "step " << n << " " << step.keys;
+    EXPECT_EQ(PlacesPutBack - putBackBefore, step.placePutBack) << "step " << n << " " << step.keys;
     ASSERT_EQ(Requests, step.asked) << "step " << n << " " << step.keys;
     EXPECT_EQ(Picture.Width, step.pictureW) << "step " << n;
     EXPECT_EQ(Picture.Height, step.pictureH) << "step " << n;

@@ -81,6 +81,7 @@ def f11_fills_one_of_two_monitors(out_dir):
                 wait_for(lambda: geometry(game.display, game.window)[0] >= 1920, 5, "the window on the right monitor")
                 game.wait_title_page()  # past the title's spin-in, which is one line of light
                 game.focus()
+                before = geometry(game.display, game.window)
                 game.press("F11")
                 if manager:
                     wait_for(lambda: "_NET_WM_STATE_FULLSCREEN" in wm_state(game.display, game.window), 5,
@@ -98,6 +99,24 @@ def f11_fills_one_of_two_monitors(out_dir):
                 if not manager:
                     game.after_mode_change(False, "the window")
                 wait_for(lambda: geometry(game.display, game.window)[2:] == (640, 480), 5, "the window again")
+                # Back where it was just before this F11, not before the first.
+                wait_for(lambda: geometry(game.display, game.window) == before, 5,
+                         "the window back at %s, not %s" % (before, geometry(game.display, game.window)))
+                game.xdo("windowmove", game.window, 2200, 500)
+                wait_for(lambda: geometry(game.display, game.window) != before, 5, "the window moved")
+                before = geometry(game.display, game.window)
+                game.focus()
+                game.press("F11")
+                if manager:
+                    wait_for(lambda: geometry(game.display, game.window) == (1920, 0, 1920, 1080), 5,
+                             "the window over the right monitor again")
+                else:
+                    game.after_mode_change(True, "the library's full screen again")
+                game.press("F11")
+                if not manager:
+                    game.after_mode_change(False, "the window again")
+                wait_for(lambda: geometry(game.display, game.window) == before, 5,
+                         "the window back at %s, not %s" % (before, geometry(game.display, game.window)))
                 quit_game(game)
             with_game(out_dir, desktop.display, body)
         finally:

@@ -46,7 +46,7 @@ void LetWindowResize(int minWidth, int minHeight) {
   XFlush(c);
 }
 
-bool WindowResized(int width, int height, int* newWidth, int* newHeight) {
+bool WindowResized(int width, int height, int* newWidth, int* newHeight, bool* maximised) {
   Display* c = OurXConnection();
   if (!c || XConnection.Watched == None) return false;
   const bool waiting = XInputWaiting(c);  // most iterations have nothing
@@ -65,5 +65,14 @@ bool WindowResized(int width, int height, int* newWidth, int* newHeight) {
   if (XConnection.GivenWidth <= 0 || (XConnection.GivenWidth == width && XConnection.GivenHeight == height)) return false;
   *newWidth = XConnection.GivenWidth;
   *newHeight = XConnection.GivenHeight;
+  *maximised = XConnection.GivenMaximised;
   return true;
+}
+
+void MaximiseWindow(bool on) {
+  Display* c = OurXConnection();
+  if (!c || _xwin.wm_window == None) return;
+  AskWindowState(_xwin.wm_window, on, "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT");
+  if (!on) XConnection.GivenMaximised = false;
+  XFlush(c);
 }

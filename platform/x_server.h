@@ -81,8 +81,12 @@ void PutWindowBack();
 // to minWidth x minHeight. Watches the window's size from then on.
 void LetWindowResize(int minWidth, int minHeight);
 // The size the window manager last gave the window, when it differs from
-// the mode's own (width x height); false otherwise, or without a server.
-bool WindowResized(int width, int height, int* newWidth, int* newHeight);
+// the mode's own (width x height), and whether it was maximised then;
+// false otherwise, or without a server.
+bool WindowResized(int width, int height, int* newWidth, int* newHeight, bool* maximised);
+// Asks the window manager to maximise the window (a maximised window kept
+// from the last run), or to end its maximising (a step's size, F3's).
+void MaximiseWindow(bool on);
 
 // What the main loop, the pause and the display ask; tests script them.
 struct XServerCalls {
@@ -99,7 +103,8 @@ struct XServerCalls {
   void (*RememberWindowPlace)();
   void (*PutWindowBack)();
   void (*LetWindowResize)(int minWidth, int minHeight);
-  bool (*WindowResized)(int width, int height, int* newWidth, int* newHeight);
+  bool (*WindowResized)(int width, int height, int* newWidth, int* newHeight, bool* maximised);
+  void (*MaximiseWindow)(bool on);
 };
 extern XServerCalls XServer;
 extern const XServerCalls LibraryXServer;  // the two questions above: what XServer starts as

@@ -60,10 +60,14 @@ static bool FullScreenArea(ScreenArea& area) {
   return Video.DesktopSize(&area.Width, &area.Height) == 0;
 }
 
-// A window mode: its size hints freed again for the window manager.
-static bool SetupWindow(int width, int height) {
+// A window mode: its size hints freed again for the window manager, and
+// maximised or not as asked. A window kept maximised reopens so, not only
+// at that size (its bottom would be behind a panel); a step's size (F3)
+// ends the maximising, which would otherwise hold the window at its size.
+static bool SetupWindow(int width, int height, bool maximised = false) {
   if (!SetupScreen(width, height, false)) return false;
   XServer.LetWindowResize(MinWindowWidth, MinWindowHeight);
+  XServer.MaximiseWindow(maximised);
   return true;
 }
 
@@ -73,6 +77,7 @@ DisplayFollowingState Following;
 // window manager gave.
 static void BackToSteps() {
   DisplayMode.FreeWidth = DisplayMode.FreeHeight = DisplayMode.Chosen.WindowWidth = DisplayMode.Chosen.WindowHeight = 0;
+  DisplayMode.Chosen.WindowMaximised = false;
 }
 
 static bool SetModeNow();
@@ -125,7 +130,8 @@ static bool SetModeNow() {
     int width = 0, height = 0;
     const bool fits = Video.DesktopSize(&width, &height) != 0 ||
                       (DisplayMode.FreeWidth <= width && DisplayMode.FreeHeight <= height);
-    if (fits && SetupWindow(DisplayMode.FreeWidth, DisplayMode.FreeHeight)) return true;
+    if (fits && SetupWindow(DisplayMode.FreeWidth, DisplayMode.FreeHeight, DisplayMode.Chosen.WindowMaximised))
+      return true;
     DisplayMode.FreeWidth = DisplayMode.FreeHeight = 0;
   }
   if (!DisplayMode.FullScreen && DisplayMode.WindowStep > 0) {
@@ -228,8 +234,9 @@ static constexpr int ResizeSettleIterations = 6;
 
 bool FollowWindowResize() {
   int width = 0, height = 0;
+  bool maximised = false;
   if (DisplayMode.FullScreen || DisplayMode.DesktopFullScreen ||
-      !XServer.WindowResized(Video.ModeWidth(), Video.ModeHeight(), &width, &height)) {
+      !XServer.WindowResized(Video.ModeWidth(), Video.ModeHeight(), &width, &height, &maximised)) {
     Following.ResizeHeld = 0;
     return true;
   }
@@ -245,6 +252,7 @@ bool FollowWindowResize() {
   const int w = width < MinWindowWidth ? MinWindowWidth : width, h = height < MinWindowHeight ? MinWindowHeight : height;
   DisplayMode.FreeWidth = DisplayMode.Chosen.WindowWidth = w;
   DisplayMode.FreeHeight = DisplayMode.Chosen.WindowHeight = h;
+  DisplayMode.Chosen.WindowMaximised = maximised;
   const bool ok = ChangeMode();
   if (Video.ModeWidth() != w || Video.ModeHeight() != h || DisplayMode.FullScreen) {
     // Not the size asked for (too big for any mode, say): the window fell
@@ -253,6 +261,7 @@ bool FollowWindowResize() {
     DisplayMode.FreeHeight = before.FreeHeight;
     DisplayMode.Chosen.WindowWidth = before.Chosen.WindowWidth;
     DisplayMode.Chosen.WindowHeight = before.Chosen.WindowHeight;
+    DisplayMode.Chosen.WindowMaximised = before.Chosen.WindowMaximised;
   }
   return ok;
 }

@@ -98,7 +98,8 @@ static void PublishSaveState() {
   PublishedChoices.store(Choices.Volume | (Choices.Rumble ? 64 : 0) | (Choices.InvertPitch ? 128 : 0) |
                          (Choices.Widescreen ? 256 : 0));
   PublishedFlags.store((DisplayMode.FullScreen ? 1 : 0) | (DisplayMode.HighResolution ? 2 : 0) |
-                       (DisplayMode.Chosen.DesktopFullScreen ? 4 : 0) | (Teaching.Assists ? 8 : 0));
+                       (DisplayMode.Chosen.DesktopFullScreen ? 4 : 0) | (Teaching.Assists ? 8 : 0) |
+                       (DisplayMode.Chosen.WindowMaximised ? 16 : 0));
   PublishedWindowStep.store(DisplayMode.Chosen.WindowStep);
   PublishedWindowSize.store(DisplayMode.Chosen.WindowWidth | DisplayMode.Chosen.WindowHeight << 16);
   PublishedHint.store(Teaching.Hint);
@@ -109,7 +110,7 @@ static void SaveOnDisplayLoss() {
   int flags = PublishedFlags.load(), choices = PublishedChoices.load(), size = PublishedWindowSize.load();
   SaveAll({(flags & 1) != 0, (flags & 2) != 0, PublishedRecord.load()},
           {(flags & 4) != 0, PublishedWindowStep.load(), (flags & 8) != 0, PublishedHint.load(), choices & 63,
-           (choices & 128) != 0, (choices & 64) != 0, (choices & 256) != 0, size & 0xFFFF, size >> 16},
+           (choices & 128) != 0, (choices & 64) != 0, (choices & 256) != 0, size & 0xFFFF, size >> 16, (flags & 16) != 0},
           nullptr);  // every value: what this copy read is the main thread's
 }
 

@@ -45,6 +45,7 @@ static const OptionKey OptionKeys[] = {
     {"display", "widescreen", 0, 1, nullptr, &Settings::Widescreen},
     {"display", "window_width", 0, 7680, &Settings::WindowWidth, nullptr},
     {"display", "window_height", 0, 4320, &Settings::WindowHeight, nullptr},
+    {"display", "window_maximised", 0, 1, nullptr, &Settings::WindowMaximised},
 };
 
 static int OptionValue(const Settings& s, const OptionKey& k) { return k.Number ? s.*k.Number : (s.*k.Flag ? 1 : 0); }
@@ -203,7 +204,7 @@ static bool SameSettings(const Settings& a, const Settings& b) {
   return a.DesktopFullScreen == b.DesktopFullScreen && a.WindowStep == b.WindowStep && a.Assists == b.Assists &&
          a.PracticeHint == b.PracticeHint && a.Volume == b.Volume && a.InvertPitch == b.InvertPitch &&
          a.Rumble == b.Rumble && a.Widescreen == b.Widescreen && a.WindowWidth == b.WindowWidth &&
-         a.WindowHeight == b.WindowHeight;
+         a.WindowHeight == b.WindowHeight && a.WindowMaximised == b.WindowMaximised;
 }
 
 // The player's own file: kept elsewhere through a link if they like, and
@@ -223,9 +224,11 @@ static Settings Merged(const Settings& onDisk, const Settings& settings, const S
   if (settings.InvertPitch != base.InvertPitch) m.InvertPitch = settings.InvertPitch;
   if (settings.Rumble != base.Rumble) m.Rumble = settings.Rumble;
   if (settings.Widescreen != base.Widescreen) m.Widescreen = settings.Widescreen;
-  if (settings.WindowWidth != base.WindowWidth || settings.WindowHeight != base.WindowHeight) {
-    m.WindowWidth = settings.WindowWidth;  // a size is one choice, both ways at once
+  if (settings.WindowWidth != base.WindowWidth || settings.WindowHeight != base.WindowHeight ||
+      settings.WindowMaximised != base.WindowMaximised) {
+    m.WindowWidth = settings.WindowWidth;  // a size is one choice, both ways at once, maximised or not
     m.WindowHeight = settings.WindowHeight;
+    m.WindowMaximised = settings.WindowMaximised;
   }
   return m;
 }

@@ -33,6 +33,7 @@ struct Settings {
   // A window the window manager resized or maximised: its size, taken again
   // at the next start where the desktop holds it; 0 x 0 for F3's steps.
   int WindowWidth = 0, WindowHeight = 0;
+  bool WindowMaximised = false;  // that size was the window manager's maximised one
 };
 
 constexpr Settings UsualSettings = {false, 0, false, 0, 10, false, true, true};

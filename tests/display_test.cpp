@@ -271,6 +271,9 @@ ScreenArea Monitor, AskedOn, Covered, Placed;
 bool ModeKept;                   // the library's full screen at that size would keep the monitor's mode
 int PlacesKept, PlacesPutBack;   // RememberWindowPlace and PutWindowBack calls
 int GivenW, GivenH;              // the size the window manager gave the window; 0 for none
+bool GivenMaximised;             // and whether it was maximised then
+int MaximisesAsked;              // MaximiseWindow calls that maximise
+bool LastMaximise;               // what the last call asked
 
 class Sizes : public Display {
  protected:
@@ -281,6 +284,8 @@ class Sizes : public Display {
     MonitorListed = false;
     AskedOn = Covered = Placed = {-1, -1, -1, -1};
     GivenW = GivenH = 0;
+    GivenMaximised = false;
+    MaximisesAsked = 0;
     XServer.WindowManagerFullScreen = [] { return WindowManagerOffersFullScreen; };
     XServer.MonitorOfWindow = [](ScreenArea* area) {
       if (MonitorListed) *area = Monitor;
@@ -304,8 +309,13 @@ class Sizes : public Display {
       EXPECT_EQ(minH, 240);
       ResizesLet++;
     };
-    XServer.WindowResized = [](int w, int h, int* newW, int* newH) {
+    XServer.MaximiseWindow = [](bool on) {
+      MaximisesAsked += on ? 1 : 0;
+      LastMaximise = on;
+    };
+    XServer.WindowResized = [](int w, int h, int* newW, int* newH, bool* maximised) {
       if (GivenW <= 0 || (GivenW == w && GivenH == h)) return false;
+      *maximised = GivenMaximised;
       *newW = GivenW;
       *newH = GivenH;
       return true;
@@ -504,24 +514,29 @@ TEST_F(Sizes, AResizedWindowGetsAModeOfItsSize) {
     for (int i = 0; i < n; i++) ASSERT_TRUE(FollowWindowResize());
   };
   const struct {
-    int givenW, givenH, wait;
+    int givenW, givenH;
+    bool maximised;
+    int wait;
     std::vector<ModeRequest> asked;
     int pictureW, pictureH, weight;
   } steps[] = {
-      {1000, 700, 3, {}, 640, 480, 1},                  // still being dragged
-      {1280, 720, 3, {}, 640, 480, 1},                  // a new size starts the wait again
-      {1280, 720, 4, {{false, 1280, 720}}, 960, 720, 1},  // held: one mode, the picture its 4:3 area
-      {1280, 720, 10, {}, 960, 720, 1},                 // the mode's own size is no news
-      {1920, 1017, 7, {{false, 1920, 1017}}, 1356, 1017, 2},  // maximised under a panel
-      {200, 100, 7, {{false, 320, 240}}, 320, 240, 1},  // below the hints' least: that least
+      {1000, 700, false, 3, {}, 640, 480, 1},                  // still being dragged
+      {1280, 720, false, 3, {}, 640, 480, 1},                  // a new size starts the wait again
+      {1280, 720, false, 4, {{false, 1280, 720}}, 960, 720, 1},  // held: one mode, the picture its 4:3 area
+      {1280, 720, false, 10, {}, 960, 720, 1},                 // the mode's own size is no news
+      {1920, 1017, true, 7, {{false, 1920, 1017}}, 1356, 1017, 2},  // maximised under a panel
+      {200, 100, false, 7, {{false, 320, 240}}, 320, 240, 1},  // below the hints' least: that least
   };
   int n = 0;
   for (const auto& step : steps) {
     Requests.clear();
     GivenW = step.givenW;
     GivenH = step.givenH;
+    GivenMaximised = step.maximised;
     iterations(step.wait);
     ASSERT_EQ(Requests, step.asked) << "step " << n;
+    if (!step.asked.empty())
+      EXPECT_EQ(DisplayMode.Chosen.WindowMaximised, step.maximised) << "step " << n << ": kept maximised or not";
     EXPECT_EQ(Picture.Width, step.pictureW) << "step " << n;
     EXPECT_EQ(Picture.Height, step.pictureH) << "step " << n;
     EXPECT_EQ(Picture.LineWeight, step.weight) << "step " << n;
@@ -566,13 +581,17 @@ TEST_F(Sizes, ASizeThatCannotBeSetIsNotKept) {
 TEST_F(Sizes, TheKeptWindowSizeWhereTheDesktopHoldsIt) {
   const struct {
     int desktopW, desktopH, keptW, keptH, step;
+    bool maximised;
     ModeRequest asked;
+    int maximisesAsked;
   } cases[] = {
-      {1920, 1080, 1280, 720, 0, {false, 1280, 720}},
-      {1920, 1080, 1920, 1061, 0, {false, 1920, 1061}},  // maximised under a panel
-      {1366, 768, 1600, 900, 2, {false, 640, 480}},      // too big here: the steps that fit
+      {1920, 1080, 1280, 720, 0, false, {false, 1280, 720}, 0},
+      {1920, 1080, 1920, 1061, 0, true, {false, 1920, 1061}, 1},  // maximised under a panel: maximised again
+      {1366, 768, 1600, 900, 2, true, {false, 640, 480}, 0},      // too big here: the steps that fit
   };
   for (const auto& c : cases) {
+    MaximisesAsked = 0;
+    DisplayMode.Chosen.WindowMaximised = c.maximised;
     DesktopW = c.desktopW;
     DesktopH = c.desktopH;
     DisplayMode.Chosen.WindowWidth = DisplayMode.FreeWidth = c.keptW;
@@ -585,11 +604,14 @@ TEST_F(Sizes, TheKeptWindowSizeWhereTheDesktopHoldsIt) {
     EXPECT_EQ(Requests[0].height, c.asked.height) << c.keptW;
     EXPECT_EQ(DisplayMode.Chosen.WindowWidth, c.keptW) << "what the player chose stays chosen";
     EXPECT_EQ(DisplayMode.Chosen.WindowStep, c.step);
+    EXPECT_EQ(MaximisesAsked, c.maximisesAsked) << c.keptW;
   }
   DesktopW = 1920;
   DesktopH = 1080;
   Keys("F3");
   EXPECT_EQ(DisplayMode.Chosen.WindowWidth, 0) << "F3 goes back to the steps, and they are kept";
+  EXPECT_FALSE(DisplayMode.Chosen.WindowMaximised);
+  EXPECT_FALSE(LastMaximise) << "a step's size ends the maximising";
 }
 
 // The options screen's display row: what it shows follows every mode

@@ -39,6 +39,14 @@ TEST_F(SettingsFile, TheResizedWindowsSize) {
   EXPECT_EQ(back.WindowWidth, 1280);
   EXPECT_EQ(back.WindowHeight, 720);
   EXPECT_EQ(notes, "");
+  EXPECT_FALSE(back.WindowMaximised);
+  // Maximised: one more key, read back.
+  Chosen.WindowMaximised = true;
+  ASSERT_TRUE(SaveSettings(Path().c_str(), Chosen, &why)) << why;
+  EXPECT_EQ(ReadBytes(Path()), Text("[display]\ndesktop_full_screen = 0\nwindow_step = 0\nwindow_width = 1280\n"
+                                    "window_height = 720\nwindow_maximised = 1\n"));
+  ASSERT_TRUE(ReadSettings(Path().c_str(), back, &why, &notes)) << why;
+  EXPECT_TRUE(back.WindowMaximised);
   WriteBytes(Path(), Text("[display]\nwindow_width = 9000\nwindow_height = 720\nwindow_step = 2\n"));
   ASSERT_TRUE(ReadSettings(Path().c_str(), back, &why, &notes)) << why;
   EXPECT_EQ(back.WindowWidth, 0);

@@ -170,9 +170,12 @@ def the_window_follows_the_window_manager(out_dir):
             quit_game(game)
             with open(os.path.join(game.dir, "quarvex.cfg")) as f:
                 text = f.read()
-            check("window_width = %d\nwindow_height = %d\n" % size in text, "the size kept: %r" % text)
-            game.start()  # the next start opens the window at that size
+            check("window_width = %d\nwindow_height = %d\nwindow_maximised = 1\n" % size in text,
+                  "the size kept, maximised: %r" % text)
+            game.start()  # the next start opens the window at that size, maximised
             wait_for(lambda: geometry(game.display, game.window)[2:] == size, 5, "the kept size again")
+            wait_for(lambda: maximised <= wm_state(game.display, game.window), 5,
+                     "the window maximised again (%s)" % wm_state(game.display, game.window))
             shot_of_size(game, size, "a picture of the kept size")  # the window may reach past the screen's edge
             game.press("F3")
             wait_for(lambda: geometry(game.display, game.window)[2:] == (960, 720), 5, "F3's next step")

@@ -2,6 +2,7 @@
 // is; the window manager is asked to fill the one the window is on, or,
 // with no window manager to ask, the library's own full-screen window is
 // moved over that monitor alone.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/xf86vmode.h>
@@ -76,6 +77,15 @@ void AskForFullScreenOn(const ScreenArea& area) {
   XMoveWindow(c, _xwin.wm_window, area.X, area.Y);
   AskWindowState(_xwin.wm_window, true, "_NET_WM_STATE_FULLSCREEN");
   XFlush(c);
+}
+
+bool FullScreenGranted() {
+  Display* c = OurXConnection();
+  if (!c || _xwin.wm_window == None) return false;
+  const Atom fullScreen = XInternAtom(c, "_NET_WM_STATE_FULLSCREEN", False);
+  for (unsigned long state : WindowProperty(_xwin.wm_window, "_NET_WM_STATE", XA_ATOM))
+    if (state == fullScreen) return true;
+  return false;
 }
 
 void LeaveWindowManagerFullScreen() {

@@ -189,5 +189,5 @@ const XServerCalls LibraryXServer = {
     DisplayKeysHeldOnKeyboard,    FocusWithAnotherWindow, FocusOnOurWindow, WindowManagerFullScreen, MonitorOfWindow,
     AskForFullScreenOn,           LeaveWindowManagerFullScreen, CoverMonitor, FullScreenKeepsTheMode,
     PlaceWindowAt,                RememberWindowPlace,          PutWindowBack,    LetWindowResize,
-    WindowResized,                MaximiseWindow};
+    WindowResized,                MaximiseWindow,               FullScreenGranted};
 XServerCalls XServer = LibraryXServer;

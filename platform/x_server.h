@@ -53,6 +53,9 @@ bool MonitorOfWindow(ScreenArea* area);
 // the stack, the task bar and Alt+Tab, and grabs neither the keyboard nor
 // the pointer.
 void AskForFullScreenOn(const ScreenArea& area);
+// Whether the window manager shows the window full screen now, as asked
+// (_NET_WM_STATE_FULLSCREEN on it). False without a server.
+bool FullScreenGranted();
 // Asks the window manager to end that full screen, before the window is
 // given a window's size again.
 void LeaveWindowManagerFullScreen();
@@ -105,6 +108,7 @@ struct XServerCalls {
   void (*LetWindowResize)(int minWidth, int minHeight);
   bool (*WindowResized)(int width, int height, int* newWidth, int* newHeight, bool* maximised);
   void (*MaximiseWindow)(bool on);
+  bool (*FullScreenGranted)();
 };
 extern XServerCalls XServer;
 extern const XServerCalls LibraryXServer;  // the two questions above: what XServer starts as

@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include <cstdio>
+
 #include "platform/pages.h"
 #include "platform/video.h"
 #include "platform/window_identity.h"
@@ -102,9 +104,12 @@ static bool SetModeNow() {
       // window the monitor's size, asked to fill it. Otherwise the library's
       // full screen, which takes the keyboard and the pointer, moved over
       // that monitor alone.
-      if (XServer.WindowManagerFullScreen() && SetupScreen(area.Width, area.Height, false)) {
+      if (!Following.WindowManagerRefused && XServer.WindowManagerFullScreen() &&
+          SetupScreen(area.Width, area.Height, false)) {
         XServer.AskForFullScreenOn(area);
         Following.InWindowManagerFullScreen = true;
+        Following.FullScreenGranted = false;
+        Following.GrantWaited = 0;
         return true;
       }
       if (XServer.FullScreenKeepsTheMode(area.Width, area.Height)) {
@@ -224,6 +229,21 @@ bool TakeDisplayChoice() {
     BackToSteps();
   }
   Choices.Changed = true;  // saved at once, as the options screen's other rows
+  return ChangeMode();
+}
+
+bool FollowFullScreenGrant() {
+  if (!Following.InWindowManagerFullScreen || Following.FullScreenGranted) return true;
+  if (XServer.FullScreenGranted()) {
+    Following.FullScreenGranted = true;
+    return true;
+  }
+  if (++Following.GrantWaited < FullScreenGrantIterations) return true;
+  fprintf(stderr, "quarvex: the window manager did not show the window full screen; the game fills the monitor "
+                  "itself\n");
+  Following.WindowManagerRefused = true;
+  XServer.LeaveWindowManagerFullScreen();
+  Following.InWindowManagerFullScreen = false;
   return ChangeMode();
 }
 

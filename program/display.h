@@ -26,6 +26,9 @@ struct DisplayFollowingState {
   bool InWindowManagerFullScreen;  // asked for, and not yet asked to end
   bool InWindow;                   // the mode set is a window
   bool InDesktopFullScreen;        // the mode set fills a monitor (F11)
+  bool FullScreenGranted;          // the window manager's full screen was seen on the window
+  int GrantWaited;                 // iterations it has been looked for
+  bool WindowManagerRefused;       // it never came: the library's own full screen from now on
   int ResizeWidth, ResizeHeight;   // the size the window manager gave last
   int ResizeHeld;                  // for how many iterations it has held
 };
@@ -63,6 +66,14 @@ bool TakeDisplayChoice();
 // size, once the size has settled; the picture follows, as on any page.
 // Same result as HandleDisplayKeys.
 bool FollowWindowResize();
+// The window manager's full screen, once asked for, is looked for on the
+// window for two seconds (a busy machine can be slow to grant it); a window
+// manager that says it offers full screen and then does not grant it (the
+// window left framed, partly off the screen) gets the library's own full
+// screen on that monitor instead, for the rest of the run. Same result as
+// HandleDisplayKeys.
+bool FollowFullScreenGrant();
+constexpr int FullScreenGrantIterations = 100;  // about two seconds of the main loop
 constexpr int MinWindowWidth = 320, MinWindowHeight = 240;  // as the size hints ask
 // The window sizes that fit this desktop with room for a panel: 1 to WindowSteps.
 int WindowStepsThatFit();

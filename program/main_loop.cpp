@@ -91,6 +91,7 @@ void DisplayKeyStep() {
   // The sizes' keys only when the flags' keys did nothing this iteration.
   if (ok && !f2Pressed && !enterPressed) ok = HandleSizeKeys(f3Pressed, f11Pressed);
   if (ok) ok = FollowWindowResize();
+  if (ok) ok = FollowFullScreenGrant();
   if (ok) ok = TakeDisplayChoice();
   if (!ok) Quit.store(1);
   SeeKeys(seen);

@@ -273,6 +273,8 @@ int PlacesKept, PlacesPutBack;   // RememberWindowPlace and PutWindowBack calls
 int GivenW, GivenH;              // the size the window manager gave the window; 0 for none
 bool GivenMaximised;             // and whether it was maximised then
 int MaximisesAsked;              // MaximiseWindow calls that maximise
+int GrantedAfter;                // FullScreenGranted says so from this look on; 0 never
+int GrantLooks;                  // FullScreenGranted calls
 bool LastMaximise;               // what the last call asked
 
 class Sizes : public Display {
@@ -309,6 +311,9 @@ class Sizes : public Display {
       EXPECT_EQ(minH, 240);
       ResizesLet++;
     };
+    GrantedAfter = 1;  // as a window manager that grants it at once
+    GrantLooks = 0;
+    XServer.FullScreenGranted = [] { return GrantedAfter > 0 && ++GrantLooks >= GrantedAfter; };
     XServer.MaximiseWindow = [](bool on) {
       MaximisesAsked += on ? 1 : 0;
       LastMaximise = on;
@@ -440,6 +445,40 @@ TEST_F(Sizes, F11AsksTheWindowManagerWhereThereIsOne) {
   Keys("F11");
   ASSERT_EQ(Requests.size(), 1u);
   EXPECT_TRUE(Requests[0].fullScreen) << "no window manager's: the library's own, as before";
+}
+
+// A window manager that says it offers full screen but leaves the window as
+// it was: after two seconds of looking, the library's own full screen on that
+// monitor, and straight away at every later F11. One that grants it, even
+// late, is left to it.
+TEST_F(Sizes, F11WithoutTheWindowManagersGrantFallsBackToTheLibrarysOwn) {
+  WindowManagerOffersFullScreen = true;
+  for (int grantedAfter : {30, 0}) {
+    ASSERT_TRUE(SetModeFromFlags()) << grantedAfter;
+    GrantedAfter = grantedAfter;
+    GrantLooks = 0;
+    FullScreenLeft = 0;
+    Keys("F11");
+    ASSERT_EQ(Requests, (std::vector<ModeRequest>{{false, 1920, 1080}})) << "the window manager's, asked";
+    for (int i = 1; i < FullScreenGrantIterations; i++) ASSERT_TRUE(FollowFullScreenGrant());
+    EXPECT_EQ(Requests.size(), 1u) << grantedAfter << ": still waiting, or granted";
+    ASSERT_TRUE(FollowFullScreenGrant());
+    for (int i = 0; i < 100; i++) ASSERT_TRUE(FollowFullScreenGrant());
+    if (grantedAfter) {
+      EXPECT_EQ(Requests.size(), 1u) << "granted late: left to the window manager";
+      EXPECT_EQ(FullScreenLeft, 0);
+      Keys("F11");
+      continue;
+    }
+    ASSERT_EQ(Requests, (std::vector<ModeRequest>{{false, 1920, 1080}, {true, 1920, 1080}}))
+        << "never granted: the library's own, once";
+    EXPECT_EQ(FullScreenLeft, 1) << "the window manager's asked to end first";
+    EXPECT_TRUE(DisplayMode.DesktopFullScreen);
+    Keys("F11");
+    EXPECT_EQ(Requests, (std::vector<ModeRequest>{{false, 640, 480}}));
+    Keys("F11");
+    EXPECT_EQ(Requests, (std::vector<ModeRequest>{{true, 1920, 1080}})) << "at once the next time";
+  }
 }
 
 // F11 fills the monitor the window is on, never the box around all of

@@ -198,6 +198,41 @@ def f11_asks_the_window_manager(out_dir):
         desktop.close()
 
 
+def f11_not_granted_falls_back(out_dir):
+    """A window manager that says it offers full screen (EWMH) and then never
+    grants it, as one that leaves the window framed and partly off the screen:
+    after F11 the game fills the screen with the library's own full screen,
+    says why, and F11 gives the window back."""
+    from Xlib import X, Xatom, display as xdisplay
+    desktop = Desktop(DESKTOP, manager=False)
+    d = xdisplay.Display(desktop.display)
+    try:
+        root = d.screen().root
+        check_window = root.create_window(-100, -100, 1, 1, 0, X.CopyFromParent)
+        supporting = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        for w in (root, check_window):
+            w.change_property(supporting, Xatom.WINDOW, 32, [check_window.id])
+        root.change_property(d.intern_atom("_NET_SUPPORTED"), Xatom.ATOM, 32,
+                             [d.intern_atom("_NET_WM_STATE"), d.intern_atom("_NET_WM_STATE_FULLSCREEN")])
+        d.sync()
+
+        def body(game):
+            game.start()
+            game.wait_drawn()
+            game.press("F11")
+            game.after_mode_change(True, "the library's own full screen once the window manager's never came")
+            covers_the_screen(game)
+            check("did not show the window full screen" in game.stderr_text(), "no word: %r" % game.stderr_text())
+            game.press("F11")
+            game.after_mode_change(False, "the window again")
+            wait_for(lambda: WindowPicture(game.display, game.window).width == 640, 5, "the 640 x 480 window")
+            quit_game(game)
+        with_game(out_dir, desktop.display, body)
+    finally:
+        d.close()
+        desktop.close()
+
+
 def xpm_argb(path):
     """The XPM's pixels as ARGB integers, rows from the top ("None": 0)."""
     with open(path) as f:
@@ -318,4 +353,4 @@ def the_window_shows_the_page_at_each_depth(out_dir):
 
 if __name__ == "__main__":
     sys.exit(main([f11_f3_and_a_restart, the_window_is_the_games_own, the_window_shows_the_page_at_each_depth,
-                  f11_asks_the_window_manager]))
+                  f11_asks_the_window_manager, f11_not_granted_falls_back]))

@@ -3,6 +3,7 @@
 #include <cstring>
 
 KeyView Keys;
+InputSourceState InputSource;
 
 void SeeKeys(KeyEdges& edges) { std::memcpy(edges.Was, Keys.Down, sizeof edges.Was); }
 

@@ -15,6 +15,13 @@ extern KeyView Keys;
 
 inline bool KeyDown(int scancode) { return Keys.Down[scancode] != 0; }
 
+// Which hand played last, for the prompts that name a key: the keyboard, or
+// a pad, named by its button standing for Space ("A", "Cross").
+struct InputSourceState {
+  const char* PadSpaceName;  // null while the keyboard is in use
+};
+extern InputSourceState InputSource;
+
 // The edges of the keys as one reader sees them: a key is pressed when it is
 // down now and was not at the reader's last look, released the other way.
 // Readers look at different moments of an iteration (a screen in its

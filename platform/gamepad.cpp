@@ -144,6 +144,17 @@ void ShutdownGamepad() {
 bool GamepadStarted() { return Gamepad.Started; }
 int GamepadsOpen() { return static_cast<int>(Gamepad.Pads.size()); }
 
+static const char* SouthName(SDL_GameController* pad) {
+  switch (SDL_GameControllerGetType(pad)) {
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+      return "Cross";
+    default:
+      return "A";  // the standard layout's name, and the Xbox pads' and most others'
+  }
+}
+
 PadReport PollGamepad() {
   PadReport report = {};
   if (!Gamepad.Started) return report;
@@ -154,8 +165,11 @@ PadReport PollGamepad() {
   }
   report.PulledUsed = Gamepad.PulledUsed;
   Gamepad.PulledUsed = 0;
-  for (OpenPad& open : Gamepad.Pads)
-    if (Read(open.Pad, report.Held)) open.Used = true;
+  for (OpenPad& open : Gamepad.Pads) {
+    if (!Read(open.Pad, report.Held)) continue;
+    open.Used = true;
+    report.SpaceName = SouthName(open.Pad);
+  }
   return report;
 }
 

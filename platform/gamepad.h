@@ -34,6 +34,10 @@ struct PadReport {
   // Pads pulled out (or switched off) since the last poll that had given
   // input since ForgetPadUse; an idle pad going is nobody's business.
   int PulledUsed;
+  // The name printed on South (the button that stands for Space) of a pad
+  // that gave input in this poll: "Cross" on a PlayStation pad, "A" on the
+  // rest. Null when none did.
+  const char* SpaceName;
 };
 
 void SetupGamepad();     // nothing changes and nothing is said when SDL cannot start

@@ -22,7 +22,13 @@ void ReadInput() {
   // second pad, or one switching itself off after idle minutes, does not.
   if (!GameInProgress()) ForgetPadUse();
   PadReport pads = PollGamepad();
-  for (int k = 0; k < KeyCount; k++) Keys.Down[k] = key[k];
+  bool keyboard = false;
+  for (int k = 0; k < KeyCount; k++) {
+    Keys.Down[k] = key[k];
+    keyboard = keyboard || key[k];
+  }
+  if (keyboard) InputSource.PadSpaceName = nullptr;
+  else if (pads.SpaceName) InputSource.PadSpaceName = pads.SpaceName;
   for (int p = 0; p < PadInputCount; p++)
     if (pads.Held[p]) Keys.Down[KeyOfPad[p]] = 1;
   // Up raises the nose when the player chose so: in a game, where only the

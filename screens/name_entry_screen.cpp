@@ -128,6 +128,10 @@ void CNameEntryScreen::Draw() {
   WriteText(TextCentre, "change a letter, Left and Right move");
   SetColour(ColourRed);
   alTranslatef(0, -3, 0);
-  WriteText(TextCentre, "Press space to confirm");
+  // On a pad, its own button's name.
+  if (InputSource.PadSpaceName)
+    WriteText(TextCentre, "Press %s to confirm", InputSource.PadSpaceName);
+  else
+    WriteText(TextCentre, "Press space to confirm");
   alPopMatrix();
 }

@@ -46,9 +46,12 @@ int CountRumble(void*, Uint16, Uint16) {
 // SDL gives it the standard layout for the buttons and axes it declares.
 class VirtualPad {
  public:
-  VirtualPad(Uint32 buttons, Uint32 axes, const char* name) {
+  // vendor and product (USB ids) make it a pad SDL knows by its type.
+  VirtualPad(Uint32 buttons, Uint32 axes, const char* name, Uint16 vendor = 0, Uint16 product = 0) {
     SDL_VirtualJoystickDesc desc;
     memset(&desc, 0, sizeof desc);
+    desc.vendor_id = vendor;
+    desc.product_id = product;
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = static_cast<Uint16>(Bits(axes));
@@ -94,6 +97,11 @@ class VirtualPad {
   void Button(SDL_GameControllerButton b, bool down) {
     ASSERT_TRUE(Buttons & (1u << b)) << "the pad has no button " << b;
     SDL_JoystickSetVirtualButton(Joystick, Rank(Buttons, b), down ? 1 : 0);
+  }
+  // Every button the pad declares, whatever SDL's mapping for its make
+  // calls each one.
+  void EveryButton(bool down) {
+    for (int i = 0; i < Bits(Buttons); i++) SDL_JoystickSetVirtualButton(Joystick, i, down ? 1 : 0);
   }
   void Axis(SDL_GameControllerAxis a, int value) {
     ASSERT_TRUE(Axes & (1u << a)) << "the pad has no axis " << a;
@@ -142,8 +150,8 @@ class Gamepad : public SoundedGameTest {
     SoundedGameTest::TearDown();
   }
   std::vector<std::unique_ptr<VirtualPad>> Pad;
-  VirtualPad& Plug(Uint32 buttons, Uint32 axes, const char* name) {
-    Pad.push_back(std::make_unique<VirtualPad>(buttons, axes, name));
+  VirtualPad& Plug(Uint32 buttons, Uint32 axes, const char* name, Uint16 vendor = 0, Uint16 product = 0) {
+    Pad.push_back(std::make_unique<VirtualPad>(buttons, axes, name, vendor, product));
     return *Pad.back();
   }
   // What the keys say after one poll of the pads, outside any game.
@@ -170,6 +178,39 @@ class Gamepad : public SoundedGameTest {
     ASSERT_NE(Active<CLaunchScreen>(), nullptr);
   }
 };
+
+// The prompts name the hand that played last: a pad's South by the name
+// printed on it, the keyboard's Space otherwise.
+TEST_F(Gamepad, ThePadInUseIsNamed) {
+  const struct {
+    const char* what;
+    Uint16 vendor, product;
+    const char* name;
+  } pads[] = {
+      {"a pad of no known make", 0, 0, "A"},
+      {"an Xbox 360 pad", 0x045E, 0x028E, "A"},
+      {"a DualShock 4", 0x054C, 0x05C4, "Cross"},
+      {"a DualSense", 0x054C, 0x0CE6, "Cross"},
+  };
+  for (const auto& p : pads) {
+    VirtualPad& pad = Plug(AllButtons, AllAxes, p.what, p.vendor, p.product);
+    KeysHeld();
+    EXPECT_EQ(InputSource.PadSpaceName, nullptr) << p.what << ": a pad at rest has not played";
+    pad.EveryButton(true);
+    KeysHeld();
+    ASSERT_NE(InputSource.PadSpaceName, nullptr) << p.what;
+    EXPECT_STREQ(InputSource.PadSpaceName, p.name) << p.what;
+    pad.EveryButton(false);
+    KeysHeld();
+    EXPECT_STREQ(InputSource.PadSpaceName, p.name) << p.what << ": still the pad's until the keyboard plays";
+    Keyboard(KEY_A, true);
+    KeysHeld();
+    EXPECT_EQ(InputSource.PadSpaceName, nullptr) << p.what << ": the keyboard played";
+    Keyboard(KEY_A, false);
+    Pad.clear();
+    KeysHeld();
+  }
+}
 
 TEST_F(Gamepad, TheStandardLayout) {
   VirtualPad& pad = Plug(AllButtons, AllAxes, "a virtual pad");

@@ -305,6 +305,13 @@ void NameEntry() {
   SetHallAside();
 }
 
+// The same, played on a PlayStation pad: the prompt names its button.
+void NameEntryOnAPad() {
+  InputSource.PadSpaceName = "Cross";
+  NameEntry();
+  InputSource = {};
+}
+
 // The options, on the pitch row, with a volume, the pitch and a window size chosen.
 void OptionsScreen() {
   Choices = UsualChoices;
@@ -391,6 +398,7 @@ const Scene Scenes[] = {
     {"title-page-400-replay-hint", 640, 480, 400, TitleWithAReplayAndTheHint},
     {"hall-of-fame", 640, 480, 400, HallPage},
     {"hall-of-fame-name", 640, 480, 400, NameEntry},
+    {"hall-of-fame-name-pad", 640, 480, 400, NameEntryOnAPad},
     {"options", 640, 480, 400, OptionsScreen},
     {"replay-departs", 640, 480, 400, [] { ReplayDeparts(QUARVEX_VERSION, 1); }},
     {"replay-departs-another-version", 640, 480, 400, [] { ReplayDeparts("0.9.0", 12); }},

@@ -173,6 +173,7 @@ void WithFileSizeLimit(long limit, void (*what)(void*), void* context) {
 void ClearKeys() {
   for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
   Keys = {};
+  InputSource = {};
 }
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -21,6 +21,17 @@ constexpr int LastFrameDelay = 200;
 
 }  // namespace
 
+std::string ExportSizeNotice(size_t frames, int width, int height) {
+  // A frame of play comes to about a twenty-fifth of a byte a pixel; three
+  // times that for the whole timeline is more than any real game writes.
+  const double likely = 3.0 / 25.0 * static_cast<double>(frames) * width * height;
+  if (likely <= static_cast<double>(MaxExportBytes)) return "";
+  char text[160];
+  snprintf(text, sizeof text, "%zu frames at %d x %d may make more than the %lld MB an export writes; it stops there",
+           frames, width, height, MaxExportBytes / (1024 * 1024));
+  return text;
+}
+
 int RunExport(const std::string& replayPath, const std::string& gifPath, int city, int width, int height) {
   ReplayData replay;
   std::string why;
@@ -43,12 +54,8 @@ int RunExport(const std::string& replayPath, const std::string& gifPath, int cit
     fprintf(stderr, "quarvex: %s\n", why.c_str());
     return 1;
   }
-  // A frame of play comes to about a twenty-fifth of a byte a pixel; three
-  // times that for the whole timeline is more than any real game writes.
-  const double likely = 3.0 / 25.0 * static_cast<double>(replay.Timeline.size()) * width * height;
-  if (likely > static_cast<double>(MaxExportBytes))
-    fprintf(stderr, "quarvex: %zu frames at %d x %d may make more than the %lld MB an export writes; it stops there\n",
-            replay.Timeline.size(), width, height, MaxExportBytes / (1024 * 1024));
+  const std::string notice = ExportSizeNotice(replay.Timeline.size(), width, height);
+  if (!notice.empty()) fprintf(stderr, "quarvex: %s\n", notice.c_str());
   CGifFrames gif;
   BITMAP* page = HeadlessPage();
   bool ok = gif.Open(gifPath, width, height, MaxExportBytes);

@@ -13,3 +13,6 @@ int RunExport(const std::string& replayPath, const std::string& gifPath, int cit
 // GIF that would grow past it is not written at all, with a message; one
 // whose replay is long enough that it might is said before it starts.
 constexpr long long MaxExportBytes = 1024LL * 1024 * 1024;
+// What is said before an export of frames at width x height starts: that it
+// may pass that limit, or nothing ("") for one that surely stays under it.
+std::string ExportSizeNotice(size_t frames, int width, int height);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/pixel_rows.h"
+#include "program/export_gif.h"
 #include "platform/gif_file.h"
 #include "render/gif_frames.h"
 #include "render/colour.h"
@@ -170,6 +171,23 @@ TEST_F(GifExport, ALimitStopsTheFileBeforeItIsPassed) {
   EXPECT_FALSE(gif.Finish());
   EXPECT_EQ(ReadBytes(path), (std::vector<unsigned char>{'o', 'l', 'd'})) << "what was there stays";
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept.gif"}) << "no half GIF left";
+}
+
+// Said before an export starts: whether its replay is long enough, at its
+// size, that it may pass the limit. A real game at 640 x 480 never is.
+TEST(ExportNotice, SaidOnlyWhereTheLimitMayBePassed) {
+  const struct {
+    size_t frames;
+    int width, height;
+    const char* notice;
+  } cases[] = {
+      {3000, 640, 480, ""},      // a minute of play: about 110 MB at most
+      {29127, 640, 480, ""},     // just under the limit, by three times the usual
+      {29128, 640, 480, "29128 frames at 640 x 480 may make more than the 1024 MB an export writes; it stops there"},
+      {3000, 7680, 4320, "3000 frames at 7680 x 4320 may make more than the 1024 MB an export writes; it stops there"},
+      {0, 7680, 4320, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExportSizeNotice(c.frames, c.width, c.height), c.notice) << c.frames;
 }
 
 TEST_F(GifExport, AFailedWriteLeavesWhatWasThere) {

@@ -233,6 +233,51 @@ def f11_not_granted_falls_back(out_dir):
         desktop.close()
 
 
+def a_sent_resize_is_not_a_size(out_dir):
+    """A configure event another client sends (send_event), as a window
+    manager's word on where the window is, or anyone's: not a size the
+    window was given, so no mode follows it and nothing is kept. A real
+    resize of the same size is followed."""
+    from Xlib import X, display as xdisplay, protocol
+
+    def body(game):
+        game.start()
+        game.wait_drawn()
+        d = xdisplay.Display(game.display)
+        try:
+            w = d.create_resource_object("window", int(game.window))
+            event = protocol.event.ConfigureNotify(event=w, window=w, above_sibling=X.NONE, x=0, y=0, width=800,
+                                                   height=600, border_width=0, override=False)
+            for _ in range(3):
+                w.send_event(event, event_mask=X.StructureNotifyMask)
+            d.sync()
+        finally:
+            d.close()
+        game.focus()
+        # A size is taken once it has held for a few iterations; these shots
+        # each take several, and are drawn after the events were read.
+        try:
+            for _ in range(3):
+                shot = game.screenshot()
+        except ScenarioFailed:  # a new mode makes the window anew, and the keys go with the old one
+            raise ScenarioFailed("no screenshot; the window is now %s" % (geometry(game),))
+        check((shot.width, shot.height) == (640, 480), "a mode followed the sent event: %dx%d" % (shot.width, shot.height))
+        check(geometry(game) == (640, 480), "the window is %s" % (geometry(game),))
+        game.xdo("windowsize", game.window, 800, 600)
+
+        def drawn_at_800():  # the title's emblem below row 480: drawn at the new size, not 640 x 480
+            game.window = game._find_window()
+            b = game.window and WindowPicture(game.display, game.window).bounds()
+            return b and b[3] >= 480
+        wait_for(drawn_at_800, 8, "the picture drawn at 800 x 600: the real resize followed", interval=0.1)
+        game.focus()
+        quit_game(game)
+        with open(os.path.join(game.dir, "quarvex.cfg")) as f:
+            text = f.read()
+        check("window_width = 800\nwindow_height = 600\n" in text, "the real size kept: %r" % text)
+    with_desktop(out_dir, body)
+
+
 def xpm_argb(path):
     """The XPM's pixels as ARGB integers, rows from the top ("None": 0)."""
     with open(path) as f:
@@ -353,4 +398,5 @@ def the_window_shows_the_page_at_each_depth(out_dir):
 
 if __name__ == "__main__":
     sys.exit(main([f11_f3_and_a_restart, the_window_is_the_games_own, the_window_shows_the_page_at_each_depth,
-                  f11_asks_the_window_manager, f11_not_granted_falls_back]))
+                  f11_asks_the_window_manager, f11_not_granted_falls_back,
+                   a_sent_resize_is_not_a_size]))

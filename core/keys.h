@@ -22,6 +22,14 @@ struct InputSourceState {
 };
 extern InputSourceState InputSource;
 
+// Keys pressed and let go again between two looks, as the library's key
+// buffer tells them (scancodes): a tap during a mode change, which holds the
+// main loop for a while, or a quick one on a busy machine, that the key
+// array never showed. Each is down in keys for this look, so that no press
+// is lost; one that was down at the last look (before) is a held key's
+// repeat, and one down now is seen anyway.
+void AddTaps(KeyView& keys, const KeyView& before, const int* scancodes, int count);
+
 // The edges of the keys as one reader sees them: a key is pressed when it is
 // down now and was not at the reader's last look, released the other way.
 // Readers look at different moments of an iteration (a screen in its

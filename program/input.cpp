@@ -22,11 +22,18 @@ void ReadInput() {
   // second pad, or one switching itself off after idle minutes, does not.
   if (!GameInProgress()) ForgetPadUse();
   PadReport pads = PollGamepad();
-  bool keyboard = false;
+  // What the library's buffer holds since the last look: presses, some of
+  // them perhaps already let go.
+  int taps[64];
+  int tapCount = 0;
+  while (tapCount < 64 && keypressed()) taps[tapCount++] = readkey() >> 8;
+  const KeyView before = Keys;
+  bool keyboard = tapCount > 0;
   for (int k = 0; k < KeyCount; k++) {
     Keys.Down[k] = key[k];
     keyboard = keyboard || key[k];
   }
+  AddTaps(Keys, before, taps, tapCount);
   if (keyboard) InputSource.PadSpaceName = nullptr;
   else if (pads.SpaceName) InputSource.PadSpaceName = pads.SpaceName;
   for (int p = 0; p < PadInputCount; p++)

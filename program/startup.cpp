@@ -184,6 +184,9 @@ static bool StartLibrary() {
   // straight to the manager that sleeps its whole 10 ms.
   TakeOverBackgroundCalls();
   install_keyboard();
+  // The key buffer only tells presses that the key array may have missed
+  // (AddTaps): no repeats of held keys in it.
+  set_keyboard_rate(0, 0);
   install_timer();
   SeedRandom(static_cast<unsigned int>(time(nullptr)));
   return true;

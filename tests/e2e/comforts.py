@@ -139,6 +139,21 @@ def a_crash_while_paused_closes_the_library_down(out_dir, display):
 
 
 @with_xvfb
+def the_shortest_tap_is_taken(out_dir, display):
+    """A key pressed and let go at once, both in one go to the server (a
+    quick tap on a busy machine, or one while a mode change holds the game):
+    the key array never shows it down, and the game takes it all the same.
+    Escape on the title quits."""
+    def body(game):
+        game.start()
+        game.wait_drawn()
+        game.xdo("keydown", "--delay", "0", "Escape", "keyup", "--delay", "0", "Escape")
+        status = game.wait_exit(10)
+        check(status == 0, "the tap was lost: exit status %s" % status)
+    with_game(out_dir, display, body)
+
+
+@with_xvfb
 def m_silences_the_game(out_dir, display):
     def body(game):
         game.start()
@@ -317,5 +332,5 @@ if __name__ == "__main__":
     sys.exit(main([p_pauses_a_flight_and_resumes_it, the_pause_key_pauses_and_p_resumes,
                    the_controls_screen_is_not_a_game, a_paused_game_idles, held_display_keys_switch_once,
                    losing_focus_pauses_until_p, a_mode_change_does_not_pause,
-                   a_crash_while_paused_closes_the_library_down,
+                   a_crash_while_paused_closes_the_library_down, the_shortest_tap_is_taken,
                   m_silences_the_game, the_sound_reaches_the_sound_card]))

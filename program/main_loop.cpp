@@ -118,11 +118,14 @@ void PaceFrame() {
 bool RunIteration() {
   PumpLibraryInput();
   ReadInput();
+  // The viewer's F, before a replay's keys (which may hold the player's F)
+  // take the game's.
+  const bool viewerFast = KeyDown(KEY_F);
   PauseStepBeforeUpdate();
   UpdateStep();
   if (ContentPointer < 0) return false;
   // A replay played fast: the updates of four frames, the last one drawn.
-  for (int more = ReplayUpdatesPerFrame() - 1; more > 0 && ReplayPlaying() && !Pause.Paused; more--) {
+  for (int more = ReplayUpdatesPerFrame(viewerFast) - 1; more > 0 && ReplayPlaying() && !Pause.Paused; more--) {
     GlobalTimer++;
     UpdateStep();
     if (ContentPointer < 0) return false;

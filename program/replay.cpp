@@ -30,12 +30,13 @@ ReplayState Replays;
 namespace {
 
 // The keys an update of the game reads, in the order of the timeline's bits.
-const int RecordedKeys[ReplayKeyBits] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC};
+const int RecordedKeys[ReplayKeyBits] = {KEY_LEFT, KEY_RIGHT, KEY_UP,   KEY_DOWN, KEY_SPACE,
+                                         KEY_ESC,  KEY_PGUP,  KEY_PGDN, KEY_F};
 
-uint8_t KeysNow() {
-  uint8_t bits = 0;
+uint16_t KeysNow() {
+  uint16_t bits = 0;
   for (int b = 0; b < ReplayKeyBits; b++)
-    if (KeyDown(RecordedKeys[b])) bits |= static_cast<uint8_t>(1 << b);
+    if (KeyDown(RecordedKeys[b])) bits |= static_cast<uint16_t>(1 << b);
   return bits;
 }
 
@@ -200,7 +201,7 @@ void ResetReplays(const char* folder) {
 
 bool ReplayPlaying() { return Replays.Playing; }
 
-int ReplayUpdatesPerFrame() { return Replays.Playing && KeyDown(KEY_F) ? 4 : 1; }
+int ReplayUpdatesPerFrame(bool viewerFast) { return Replays.Playing && viewerFast ? 4 : 1; }
 
 void ReplayNoteResume() { Replays.ResumePending = true; }
 
@@ -262,14 +263,14 @@ bool ReplayBeforeUpdate(int& action, bool paused) {
     return true;
   }
   if (r.Playing) {
-    const uint8_t keys = r.Next < r.Played.Timeline.size() ? r.Played.Timeline[r.Next] : 0;
+    const uint16_t keys = r.Next < r.Played.Timeline.size() ? r.Played.Timeline[r.Next] : 0;
     r.Next++;
     for (int b = 0; b < ReplayKeyBits; b++) Keys.Down[RecordedKeys[b]] = (keys >> b) & 1;
     if (keys & ReplayResumed) ActiveContent()->Resume();
     return false;
   }
   if (r.Recording) {
-    r.Recorded.Timeline.push_back(static_cast<uint8_t>(KeysNow() | (r.ResumePending ? ReplayResumed : 0)));
+    r.Recorded.Timeline.push_back(static_cast<uint16_t>(KeysNow() | (r.ResumePending ? ReplayResumed : 0)));
     r.ResumePending = false;
     return false;
   }

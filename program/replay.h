@@ -56,7 +56,7 @@ bool ReplayBeforeUpdate(int& action, bool paused);
 bool ReplayAfterUpdate(bool wasInGame, const RandomState& before, unsigned int timerBefore);
 void ReplayNoteResume();   // a pause ended: the next update recorded says so
 bool ReplayPlaying();
-int ReplayUpdatesPerFrame();  // 4 while playing with F held, else 1
+int ReplayUpdatesPerFrame(bool viewerFast);  // 4 while playing with the viewer's F held, else 1
 void DrawReplayMarks();       // "Replay" ("Demo") while playing; the verdict after
 bool ReplayVerdictShown();    // the verdict has the screen to itself: nothing else is drawn
 // The verdict on a replay that departs in the city: that it was recorded by

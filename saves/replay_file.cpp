@@ -80,7 +80,7 @@ std::vector<unsigned char> EncodeReplay(const ReplayData& r) {
   for (size_t i = 0; i < r.Timeline.size();) {
     size_t run = 1;
     while (i + run < r.Timeline.size() && r.Timeline[i + run] == r.Timeline[i]) run++;
-    out.push_back(r.Timeline[i]);
+    Put(out, r.Timeline[i], 2);
     PutVarint(out, static_cast<uint32_t>(run));
     i += run;
   }
@@ -99,7 +99,9 @@ bool ReplayDateIn(const unsigned char* data, size_t size, int64_t& date) {
 
 bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& r, std::string* why) {
   r = ReplayData{};
-  auto known = [](uint64_t v) { return v == ReplayFormatVersion || v == ReplayFirstFormatVersion; };
+  auto known = [](uint64_t v) {
+    return v == ReplayFormatVersion || v == ReplayByteKeysFormatVersion || v == ReplayFirstFormatVersion;
+  };
   if (size > MaxReplayBytes) return Fail(why, "it is too large to be a replay");
   if (size < 4 || std::memcmp(data, Magic, 4) != 0) return Fail(why, "it is not a replay of this game");
   if (size < 8 || Fnv(data, size - 4) != (data[size - 4] | data[size - 3] << 8 | data[size - 2] << 16 |
@@ -171,11 +173,13 @@ bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& r, std::st
   while (r.Timeline.size() < updates) {
     uint64_t keys;
     uint32_t run;
-    if (!in.Get(keys, 1) || !in.Varint(run)) return Fail(why, "it is cut short");
-    if (keys & ~static_cast<uint64_t>(((1 << ReplayKeyBits) - 1) | ReplayResumed))
+    const bool byteKeys = v != ReplayFormatVersion;  // the first two formats: six keys and the resume in a byte
+    if (!in.Get(keys, byteKeys ? 1 : 2) || !in.Varint(run)) return Fail(why, "it is cut short");
+    if (byteKeys && (keys & 0x40)) keys = (keys & 0x3F) | ReplayResumed;
+    if (keys & ~static_cast<uint64_t>(((1 << (byteKeys ? 6 : ReplayKeyBits)) - 1) | ReplayResumed))
       return Fail(why, "it holds keys this game does not know");
     if (run == 0 || run > updates - r.Timeline.size()) return Fail(why, "its timeline does not add up");
-    r.Timeline.insert(r.Timeline.end(), run, static_cast<uint8_t>(keys));
+    r.Timeline.insert(r.Timeline.end(), run, static_cast<uint16_t>(keys));
   }
   if (in.At != in.Size) return Fail(why, "it has bytes after its timeline");
   if (!r.Marks.empty() && r.Marks.back().Update > updates) return Fail(why, "its marks do not add up");

@@ -20,12 +20,16 @@
 //                           the marks: after how many updates each happened,
 //                           0 a city begun, 1 a flight ended, and its check
 //   u32  updates            how many updates the timeline holds
-//   runs                    u8 keys, then the run's length (a LEB128 varint),
+//   runs                    u16 keys, then the run's length (a LEB128 varint),
 //                           until the runs add up to the updates
 //   u32  check              FNV-1a of every byte before it
-// Keys, one bit each: 0 Left, 1 Right, 2 Up, 3 Down, 4 Space, 5 Escape;
-// bit 6 marks an update before which a pause ended (the game was told to
-// resume there).
+// Keys, one bit each: 0 Left, 1 Right, 2 Up, 3 Down, 4 Space, 5 Escape,
+// 6 Page Up, 7 Page Down, 8 F (the assists' power in fine steps); bit 15
+// marks an update before which a pause ended (the game was told to resume
+// there).
+//
+// Format version 2 kept the keys of a run in one byte: bits 0 to 5 as
+// above, and bit 6 for the resume. It is still read.
 //
 // Format version 1 (the first release) kept the C library's seed (u32) and
 // the draws taken since it (u64) in place of the state, and had no marks.
@@ -38,12 +42,13 @@
 
 #include "core/random.h"
 
-constexpr uint16_t ReplayFormatVersion = 2;
-constexpr uint16_t ReplayFirstFormatVersion = 1;  // seed and draws, no marks
+constexpr uint16_t ReplayFormatVersion = 3;
+constexpr uint16_t ReplayFirstFormatVersion = 1;   // seed and draws, no marks
+constexpr uint16_t ReplayByteKeysFormatVersion = 2;  // the state and marks, the keys in a byte
 constexpr size_t MaxReplayBytes = 1 << 20;         // a day of play is well under this
 constexpr uint32_t MaxReplayUpdates = 50u * 86400u;  // a day at 50 updates a second
-constexpr int ReplayKeyBits = 6;
-constexpr uint8_t ReplayResumed = 1 << 6;
+constexpr int ReplayKeyBits = 9;
+constexpr uint16_t ReplayResumed = 1 << 15;
 
 struct ReplayMark {
   uint32_t Update;  // how many updates of the timeline had run when it happened
@@ -61,7 +66,7 @@ struct ReplayData {
   int CityReached;
   std::vector<uint32_t> Checksums;
   std::vector<ReplayMark> Marks;   // none in a file of the first format
-  std::vector<uint8_t> Timeline;  // one byte of keys for each update
+  std::vector<uint16_t> Timeline;  // the keys of each update
 };
 
 // The file's bytes for a replay.

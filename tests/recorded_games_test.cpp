@@ -24,8 +24,8 @@
 namespace {
 
 struct RecordedGame {
-  const char* File;     // in tests/data/replays, or in its folder first-format
-  bool FirstFormat;     // as the first release wrote it: seed and draws, no marks
+  const char* File;     // in tests/data/replays, or in its folder of an older format
+  int Format;           // the format it was written in: 1 seed and draws, no marks; 2 keys in a byte
   int CityReached;
   int GreatShots;       // targets hit with no steering
   int SteeredHits;
@@ -38,25 +38,33 @@ struct RecordedGame {
 const RecordedGame Games[] = {
     // A great shot, a steered hit, the ground and a penalty, two more great
     // shots, then the ground until no missile is left.
-    {"five-cities", false, 5, 3, 1, 11, 1, true, 4237},
+    {"five-cities", ReplayFormatVersion, 5, 3, 1, 11, 1, true, 4237},
     // With the assists on: a miss, a hit, Escape in city 2.
-    {"assists-then-escape", false, 2, 1, 0, 1, 0, false, 1006},
-    // The same games as the first release kept them: they play the same.
-    {"five-cities", true, 5, 3, 1, 11, 1, true, 4237},
-    {"assists-then-escape", true, 2, 1, 0, 1, 0, false, 1006},
+    {"assists-then-escape", ReplayFormatVersion, 2, 1, 0, 1, 0, false, 1006},
+    // The same games as earlier versions kept them: they play the same.
+    {"five-cities", ReplayFirstFormatVersion, 5, 3, 1, 11, 1, true, 4237},
+    {"assists-then-escape", ReplayFirstFormatVersion, 2, 1, 0, 1, 0, false, 1006},
+    {"five-cities", ReplayByteKeysFormatVersion, 5, 3, 1, 11, 1, true, 4237},
+    {"assists-then-escape", ReplayByteKeysFormatVersion, 2, 1, 0, 1, 0, false, 1006},
 };
 
-void PrintTo(const RecordedGame& game, std::ostream* out) {
-  *out << (game.FirstFormat ? "first-format/" : "") << game.File;
+// The folder of a format's files: the current one's are at the top.
+std::string FormatFolder(int format) {
+  return format == ReplayFirstFormatVersion      ? "first-format/"
+         : format == ReplayByteKeysFormatVersion ? "second-format/"
+                                                 : "";
 }
 
+void PrintTo(const RecordedGame& game, std::ostream* out) { *out << FormatFolder(game.Format) << game.File; }
+
 std::string GamePath(const RecordedGame& game) {
-  return std::string(QUARVEX_SOURCE_DIR "/tests/data/replays/") + (game.FirstFormat ? "first-format/" : "") +
-         game.File + ".qvr";
+  return std::string(QUARVEX_SOURCE_DIR "/tests/data/replays/") + FormatFolder(game.Format) + game.File + ".qvr";
 }
 
 std::string GameName(const testing::TestParamInfo<RecordedGame>& info) {
-  std::string name = std::string(info.param.FirstFormat ? "first_format_" : "") + info.param.File;
+  std::string folder = FormatFolder(info.param.Format);
+  if (!folder.empty()) folder.back() = '_';
+  std::string name = folder + info.param.File;
   for (char& c : name)
     if (c == '-') c = '_';
   return name;
@@ -71,7 +79,7 @@ TEST_P(RecordedGames, PlayAsRecorded) {
   ReplayData replay;
   std::string why;
   ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), replay, &why)) << source << ": " << why;
-  EXPECT_EQ(replay.FormatVersion, game.FirstFormat ? ReplayFirstFormatVersion : ReplayFormatVersion);
+  EXPECT_EQ(replay.FormatVersion, game.Format);
   EXPECT_EQ(replay.CityReached, game.CityReached);
   EXPECT_EQ(static_cast<int>(replay.Timeline.size()), game.Updates);
   EXPECT_LE(bytes.size(), 1024 * (replay.Timeline.size() / 3000 + 1)) << "at most 1 KB a minute";
@@ -124,25 +132,31 @@ TEST_P(RecordedGames, PlayAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(Games, RecordedGames, testing::ValuesIn(Games), GameName);
 
-// The recorder played the same games again for the second format: what
-// the first kept as a seed and a count of draws is the very state the
-// second keeps, and the rest is the same game.
-TEST(RecordedGameFormats, BothFormatsHoldTheSameGame) {
+// The recorder played the same games again for each new format: what the
+// first kept as a seed and a count of draws is the very state the later
+// ones keep, the second's keys in a byte are the third's, and the rest is
+// the same game.
+TEST(RecordedGameFormats, EveryFormatHoldsTheSameGame) {
   for (const RecordedGame& game : Games) {
-    if (game.FirstFormat) continue;
-    RecordedGame first = game;
-    first.FirstFormat = true;
-    ReplayData now, then;
-    std::string why;
-    const std::vector<unsigned char> a = ReadBytes(GamePath(game)), b = ReadBytes(GamePath(first));
-    ASSERT_TRUE(DecodeReplay(a.data(), a.size(), now, &why)) << why;
-    ASSERT_TRUE(DecodeReplay(b.data(), b.size(), then, &why)) << why;
-    EXPECT_TRUE(SameRandom(now.Start, then.Start)) << game.File;
-    EXPECT_EQ(now.Timer, then.Timer) << game.File;
-    EXPECT_EQ(now.Checksums, then.Checksums) << game.File;
-    EXPECT_EQ(now.Timeline, then.Timeline) << game.File;
-    EXPECT_TRUE(then.Marks.empty()) << game.File;
-    EXPECT_GE(now.Marks.size(), static_cast<size_t>(2 * game.CityReached)) << game.File;
+    if (game.Format != ReplayFormatVersion) continue;
+    for (int format : {ReplayFirstFormatVersion, ReplayByteKeysFormatVersion}) {
+      RecordedGame older = game;
+      older.Format = format;
+      ReplayData now, then;
+      std::string why;
+      const std::vector<unsigned char> a = ReadBytes(GamePath(game)), b = ReadBytes(GamePath(older));
+      ASSERT_TRUE(DecodeReplay(a.data(), a.size(), now, &why)) << why;
+      ASSERT_TRUE(DecodeReplay(b.data(), b.size(), then, &why)) << why;
+      EXPECT_TRUE(SameRandom(now.Start, then.Start)) << game.File << " " << format;
+      EXPECT_EQ(now.Timer, then.Timer) << game.File << " " << format;
+      EXPECT_EQ(now.Checksums, then.Checksums) << game.File << " " << format;
+      EXPECT_EQ(now.Timeline, then.Timeline) << game.File << " " << format;
+      if (format == ReplayFirstFormatVersion)
+        EXPECT_TRUE(then.Marks.empty()) << game.File;
+      else
+        EXPECT_EQ(now.Marks.size(), then.Marks.size()) << game.File;
+      EXPECT_GE(now.Marks.size(), static_cast<size_t>(2 * game.CityReached)) << game.File;
+    }
   }
 }
 

@@ -44,7 +44,8 @@ ReplayData Sample() {
   r.CityReached = 3;
   r.Checksums = {1, 0xDEADBEEF, 42};
   r.Marks = {{0, MarkCityStart, 7}, {120, MarkFlightEnd, 0xFFFFFFFF}, {120, MarkCityStart, 9}, {299, MarkFlightEnd, 1}};
-  for (int i = 0; i < 300; i++) r.Timeline.push_back(static_cast<uint8_t>(i < 100 ? 0 : i < 130 ? 16 : i % 7 == 0 ? 1 | 64 : 8));
+  for (int i = 0; i < 300; i++)
+    r.Timeline.push_back(static_cast<uint16_t>(i < 100 ? 0 : i < 130 ? 16 : i % 7 == 0 ? 1 | ReplayResumed : i % 5 == 0 ? 256 | 64 : 8));
   return r;
 }
 
@@ -80,11 +81,14 @@ TEST(ReplayFormat, RoundTrip) {
   ReplayData allKeys = Sample();
   allKeys.Timeline.clear();
   allKeys.Marks.resize(1);
-  for (int k = 0; k < 128; k++) allKeys.Timeline.push_back(static_cast<uint8_t>(k));
+  for (int k = 0; k < (1 << ReplayKeyBits); k++) {
+    allKeys.Timeline.push_back(static_cast<uint16_t>(k));
+    allKeys.Timeline.push_back(static_cast<uint16_t>(k | ReplayResumed));
+  }
   const struct {
     const char* what;
     ReplayData replay;
-  } cases[] = {{"a sample", Sample()}, {"nothing at all", empty}, {"one long run", longRun}, {"every key byte", allKeys}};
+  } cases[] = {{"a sample", Sample()}, {"nothing at all", empty}, {"one long run", longRun}, {"all keys", allKeys}};
   for (const auto& c : cases) {
     std::vector<unsigned char> bytes = EncodeReplay(c.replay);
     ReplayData back;
@@ -131,7 +135,7 @@ std::vector<unsigned char> FirstFormatFile(uint32_t seed, uint64_t draws, const 
 TEST(ReplayFormat, TheFirstFormatIsStillRead) {
   const uint64_t counts[] = {0, 1, 4321, 1000003};
   for (uint64_t draws : counts) {
-    const std::vector<unsigned char> bytes = FirstFormatFile(20261216, draws, {16, 0, 1});
+    const std::vector<unsigned char> bytes = FirstFormatFile(20261216, draws, {16, 0, 1, 64 | 16});
     ReplayData r;
     std::string why;
     ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), r, &why)) << why;
@@ -142,7 +146,7 @@ TEST(ReplayFormat, TheFirstFormatIsStillRead) {
     EXPECT_EQ(r.Timer, 987u);
     EXPECT_EQ(r.Checksums, std::vector<uint32_t>{0xC0FFEE});
     EXPECT_TRUE(r.Marks.empty());
-    EXPECT_EQ(r.Timeline, (std::vector<uint8_t>{16, 0, 1}));
+    EXPECT_EQ(r.Timeline, (std::vector<uint16_t>{16, 0, 1, ReplayResumed | 16})) << "a byte's bit 6 is the resume";
   }
   for (uint64_t draws : {1ull << 40, ~0ull}) {
     const std::vector<unsigned char> bytes = FirstFormatFile(7, draws, {});
@@ -228,18 +232,20 @@ TEST(ReplayFormat, InsidesThatDoNotAddUpAreRefused) {
   std::vector<unsigned char> manyMarks = base;
   manyMarks[marksAt + 3] = 0x10;  // far more marks than there are bytes
   std::vector<unsigned char> lateMark = base;  // a mark after the last update
-  lateMark.insert(lateMark.end(), {1, 0, 0, 0, 16, 1});
+  lateMark.insert(lateMark.end(), {1, 0, 0, 0, 16, 0, 1});
   const struct {
     const char* what;
     std::vector<unsigned char> bytes;
     const char* reason;
   } cases[] = {
-      {"runs longer than the updates", timeline({5, 0, 0, 0, 16, 6}), "does not add up"},
-      {"a run of nothing", timeline({5, 0, 0, 0, 16, 0, 16, 5}), "does not add up"},
-      {"a key it does not know", timeline({1, 0, 0, 0, 0x80, 1}), "keys this game does not know"},
-      {"bytes after the timeline", timeline({1, 0, 0, 0, 16, 1, 7}), "bytes after"},
+      // A run: two bytes of keys, then its length.
+      {"runs longer than the updates", timeline({5, 0, 0, 0, 16, 0, 6}), "does not add up"},
+      {"a run of nothing", timeline({5, 0, 0, 0, 16, 0, 0, 16, 0, 5}), "does not add up"},
+      {"a key it does not know", timeline({1, 0, 0, 0, 0, 0x02, 1}), "keys this game does not know"},
+      {"a key it does not know, beside the resume", timeline({1, 0, 0, 0, 0, 0x82, 1}), "keys this game does not know"},
+      {"bytes after the timeline", timeline({1, 0, 0, 0, 16, 0, 1, 7}), "bytes after"},
       {"a game longer than any", timeline({0xFF, 0xFF, 0xFF, 0x7F}), "longer than any game"},
-      {"a run length past 32 bits", timeline({1, 0, 0, 0, 16, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), "cut short"},
+      {"a run length past 32 bits", timeline({1, 0, 0, 0, 16, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), "cut short"},
       {"settings it does not know", sealed(badFlags), "settings this game does not know"},
       {"a random sequence past its words", sealed(badFront), "random sequence does not add up"},
       {"a mark it does not know", sealed(badKind), "marks this game does not know"},
@@ -541,7 +547,7 @@ TEST_F(Replay, APauseWhileChargingPlaysBackAsPlayed) {
   ReplayData saved;
   ASSERT_TRUE(LoadLastReplay(saved, nullptr));
   bool resumed = false;
-  for (uint8_t keys : saved.Timeline) resumed = resumed || (keys & ReplayResumed);
+  for (uint16_t keys : saved.Timeline) resumed = resumed || (keys & ReplayResumed);
   EXPECT_TRUE(resumed) << "the replay marks where the pause ended";
   ASSERT_EQ(saved.Marks.size(), 2u) << "city 1 begun, and the one flight's end";
   const std::vector<uint32_t> checksums = CityChecksums;

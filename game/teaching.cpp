@@ -49,6 +49,10 @@ void ShotMissed(const float* from, const float* to, bool ground) {
 
 void TeachFromEvent(const GameEvent& e) {
   if (e.Kind == EventCityBegun) ForgetLastShot();  // a new city: the last one's shot says nothing here
+  if (e.Kind == EventLaunch) {  // what F fires at next: this launch's power, to the nearest step
+    const long steps = std::lround(e.Power / PowerStep);
+    Teaching.SetPowerSteps = static_cast<int>(steps < 0 ? 0 : steps > PowerSteps ? PowerSteps : steps);
+  }
   if (!AssistsShown()) return;
   if (e.Kind == EventLaunch) StartShotPath(e.Where, e.Power);
   if (e.Kind == EventFlightEnded && e.Struck != EndTarget) ShotMissed(e.From, e.Where, e.Struck == EndGround);

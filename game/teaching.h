@@ -27,6 +27,9 @@ struct TeachingState {
   int Hint;
   int NoticeLeft;  // frames the "Assists on" / "Assists off" notice still shows on the title
   LastShotState LastShot;
+  // The assists' power, in steps of PowerStep: what F fires at. The last
+  // launch's power, Page Up and Page Down moving it; 0 as a game begins.
+  int SetPowerSteps;
 };
 extern TeachingState Teaching;
 
@@ -34,6 +37,8 @@ constexpr int HintEarned = 1;
 constexpr int HintDone = 2;
 constexpr int AssistNoticeFrames = 50;
 constexpr int SkipGuardFrames = 15;      // 0.3 s of aiming in which a fresh press does not charge
+constexpr float PowerStep = 0.005f;      // the assists' power in fine steps: half a per cent
+constexpr int PowerSteps = 200;          // full power
 constexpr size_t MaxPathPoints = 6000;   // two minutes of flight; a longer one keeps its start
 
 // A game leaves the screen (ended, abandoned or over): one that ended in

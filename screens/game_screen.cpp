@@ -21,6 +21,7 @@ CGameScreen::CGameScreen(int practiceCity) : FrameCount(0) {
   GamesInProgress++;
   Teaching.Practice = practiceCity > 0;
   ForgetLastShot();
+  Teaching.SetPowerSteps = 0;  // each game sets its own, as its replay will
   ForgetCityChecksums();
 }
 

@@ -20,7 +20,7 @@ static const float AimStep = 0.25f;  // degrees per frame
 
 CLaunchScreen::CLaunchScreen(bool afterFlyOver)
     : Power(0.0f), SpaceHeld(0), Armed(KeyDown(KEY_SPACE) ? 0 : 1),
-      GuardLeft(afterFlyOver && AssistsShown() ? SkipGuardFrames : 0) {
+      GuardLeft(afterFlyOver && AssistsShown() ? SkipGuardFrames : 0), FineKeys{}, FineRepeat{} {
   // The HUD reads PlayerView's position: show the launcher's while aiming.
   PlayerView[12] = LaunchView[12];
   PlayerView[13] = LaunchView[13];
@@ -57,8 +57,21 @@ int CLaunchScreen::Update() {
     fire = Armed != 0;
     Armed = 1;
   }
+  fire = fire && SpaceHeld;
 
-  if (SpaceHeld && fire) {
+  // The power in fine steps, while Space charges nothing.
+  if (AssistsShown() && Power == 0.0f && !spaceDown) {
+    int& set = Teaching.SetPowerSteps;
+    if (KeyTyped(FineRepeat, FineKeys, KEY_PGUP) && set < PowerSteps) set++;
+    if (KeyTyped(FineRepeat, FineKeys, KEY_PGDN) && set > 1) set--;
+    if (KeyPressed(FineKeys, KEY_F) && set > 0) {
+      Power = static_cast<float>(set) * PowerStep;
+      fire = true;
+    }
+  }
+  SeeKeys(FineKeys);
+
+  if (fire) {
     for (int i = 0; i < 16; i++) PlayerView[i] = LaunchView[i];
     PlayerVec[0] = (PlayerView[8] * Power) * 8.0f;
     PlayerVec[1] = (PlayerView[9] * Power) * 8.0f;
@@ -103,7 +116,7 @@ static void DrawAimNumbers(float power) {
   alTranslatef(-20, -12.5f, 20);
   WriteText(TextLeft, "Elevation %0.2f", static_cast<double>(Elevation(LaunchView)));
   alTranslatef(40, 0, 0);
-  WriteText(TextRight, "Charge %0.1f per cent", static_cast<double>(power * 100.0f));
+  WriteText(TextRight, "Power %0.1f per cent", static_cast<double>(power * 100.0f));
   if (Teaching.LastShot.Known) {
     char text[80];
     MissText(Teaching.LastShot.Along, Teaching.LastShot.Across, text, sizeof text);
@@ -118,7 +131,9 @@ void CLaunchScreen::Draw() {
   const bool assisted = AssistsShown();
   if (assisted && Teaching.LastShot.Known) DrawLastShot();
   AddHud();
-  if (assisted) DrawAimNumbers(Power);
+  // The power F would fire at, until Space charges.
+  const float shown = Power > 0.0f ? Power : static_cast<float>(Teaching.SetPowerSteps) * PowerStep;
+  if (assisted) DrawAimNumbers(shown);
 
   // The power gauge, right of centre at depth 1.8.
   SetColour(ColourGreen);
@@ -132,5 +147,10 @@ void CLaunchScreen::Draw() {
     SetColour(ColourWhite);
     float last = fmaf(Teaching.LastShot.Power, 1.8f, -0.9f);
     Line3f(0.86f, last, 1.8f, 0.9f, last, 1.8f);
+  }
+  if (assisted && Power == 0.0f && Teaching.SetPowerSteps > 0) {  // the set power, across the gauge
+    SetColour(ColourWhite);
+    float set = fmaf(shown, 1.8f, -0.9f);
+    Line3f(0.9f, set, 1.8f, 1.0f, set, 1.8f);
   }
 }

@@ -3,8 +3,12 @@
 // releasing it (or reaching full power) launches the missile along the line
 // of sight and hands over to the flight. With the assists, it also shows
 // the last shot that missed and the aim in numbers, and guards a charge
-// against a Space meant to skip a fly-over that had just ended by itself.
+// against a Space meant to skip a fly-over that had just ended by itself;
+// and the power is a number set in fine steps: Page Up and Page Down move
+// it by half a per cent (held, they repeat), F fires at it, and a launch by
+// Space makes its power the one set.
 #pragma once
+#include "core/keys.h"
 #include "screens/content.h"
 
 class CLaunchScreen : public CContentBase {
@@ -13,6 +17,8 @@ class CLaunchScreen : public CContentBase {
   int SpaceHeld;  // Space was down at the previous Update
   int Armed;      // charging allowed; off while a Space press from before is still held
   int GuardLeft;  // updates in which a first fresh Space press does not charge (the skip guard)
+  KeyEdges FineKeys;      // Page Up, Page Down and F, as this screen saw them
+  KeyRepeats FineRepeat;  // Page Up and Page Down held: the power keeps stepping
 
   // afterFlyOver: the fly-over ended by itself just now.
   explicit CLaunchScreen(bool afterFlyOver = false);

@@ -108,7 +108,19 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames) {
   return TryShot(downFrames, leftFrames, chargeFrames, {0, 0, 0});
 }
 
+static ShotOutcome TryShotWith(int downFrames, int leftFrames, int chargeFrames, int powerSteps, Steering steer);
+
 ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames, Steering steer) {
+  return TryShotWith(downFrames, leftFrames, chargeFrames, 0, steer);
+}
+
+ShotOutcome TryFineShot(int downFrames, int leftFrames, int powerSteps) {
+  return TryShotWith(downFrames, leftFrames, 0, powerSteps, {0, 0, 0});
+}
+
+// Charged with Space for chargeFrames, or, with powerSteps, fired with F at
+// that set power (the assists must show).
+static ShotOutcome TryShotWith(int downFrames, int leftFrames, int chargeFrames, int powerSteps, Steering steer) {
   // Everything a shot changes, kept to be put back.
   std::vector<CMap::Node*> leaves;
   CollectLeaves(City.Root, leaves);
@@ -124,6 +136,7 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames, Steering s
   const std::vector<GameEvent> events = GameEvents.Pending;
   int sounds[NumSoundEvents];
   memcpy(sounds, SoundEventCount, sizeof sounds);
+  const TeachingState teaching = Teaching;  // a trial's launch sets the power and the last shot
   CContentBase* scratch[2] = {ContentStack[3], ContentStack[4]};
   NumMissiles = 99;  // never game over while trying
 
@@ -141,11 +154,18 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames, Steering s
   Keys.Down[yawKey] = 1;
   for (int i = 0; i < abs(leftFrames); i++) step(aim);
   Keys.Down[yawKey] = 0;
-  Keys.Down[KEY_SPACE] = 1;
   int action = ContentStay;
-  for (int i = 0; i < chargeFrames && action == ContentStay; i++) action = step(aim);
-  Keys.Down[KEY_SPACE] = 0;
-  if (action == ContentStay) action = step(aim);
+  if (powerSteps > 0) {
+    Teaching.SetPowerSteps = powerSteps;
+    Keys.Down[KEY_F] = 1;
+    action = step(aim);
+    Keys.Down[KEY_F] = 0;
+  } else {
+    Keys.Down[KEY_SPACE] = 1;
+    for (int i = 0; i < chargeFrames && action == ContentStay; i++) action = step(aim);
+    Keys.Down[KEY_SPACE] = 0;
+    if (action == ContentStay) action = step(aim);
+  }
 
   ShotOutcome outcome = {ContentStay, 0};
   if (action == ContentReplace) {
@@ -171,6 +191,7 @@ ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames, Steering s
   GameMarks = marks;
   GameEvents.Pending = events;
   memcpy(SoundEventCount, sounds, sizeof sounds);
+  Teaching = teaching;
   PushPointer = pushPointer;
   ContentStack[3] = scratch[0];
   ContentStack[4] = scratch[1];

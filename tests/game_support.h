@@ -59,3 +59,6 @@ struct Steering {
   int Key, From, Frames;
 };
 ShotOutcome TryShot(int downFrames, int leftFrames, int chargeFrames, Steering steer);
+// Fired with F at a set power of powerSteps half per cents, as the assists
+// let a player; no steering.
+ShotOutcome TryFineShot(int downFrames, int leftFrames, int powerSteps);

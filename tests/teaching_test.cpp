@@ -3,6 +3,7 @@
 // learns city 1 from what the assists show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "core/keys.h"
 #include "core/random.h"
+#include "game/events.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
 #include "render/matrix_stack.h"
@@ -61,14 +63,15 @@ TEST(MissReadout, ShortLongLeftAndRightAroundATarget) {
   }
 }
 
-// A city 1 and its launcher, as the fly-over leaves them.
-void SeedCity1(unsigned int seed) {
+// A city and its launcher, as the fly-over leaves them.
+void SeedCity(unsigned int seed, int round) {
   SeedRandom(seed);
-  Round = 1;
+  Round = round;
   RandomiseBackground();
-  City.Setup(1);
+  City.Setup(round);
   BuildLaunchView();
 }
+void SeedCity1(unsigned int seed) { SeedCity(seed, 1); }
 
 // Where a world point lands on the screen seen from the launcher (16.16).
 void OnScreen(const float* world, int* out, float* depth) {
@@ -122,7 +125,7 @@ struct FlownShot {
   int action = ContentStay;
   std::vector<float> positions;
 };
-FlownShot FlyShot(int downFrames, int chargeFrames) {
+FlownShot FlyShot(int downFrames, int chargeFrames, int powerSteps = 0) {
   FlownShot shot;
   ClearKeys();
   CLaunchScreen aim;
@@ -134,11 +137,18 @@ FlownShot FlyShot(int downFrames, int chargeFrames) {
   Keys.Down[pitchKey] = 1;
   for (int i = 0; i < std::abs(downFrames); i++) step(aim);
   Keys.Down[pitchKey] = 0;
-  Keys.Down[KEY_SPACE] = 1;
   int action = ContentStay;
-  for (int i = 0; i < chargeFrames && action == ContentStay; i++) action = step(aim);
-  Keys.Down[KEY_SPACE] = 0;
-  if (action == ContentStay) action = step(aim);
+  if (powerSteps > 0) {  // F at a set power, as the assists allow
+    Teaching.SetPowerSteps = powerSteps;
+    Keys.Down[KEY_F] = 1;
+    action = step(aim);
+    Keys.Down[KEY_F] = 0;
+  } else {
+    Keys.Down[KEY_SPACE] = 1;
+    for (int i = 0; i < chargeFrames && action == ContentStay; i++) action = step(aim);
+    Keys.Down[KEY_SPACE] = 0;
+    if (action == ContentStay) action = step(aim);
+  }
   if (action != ContentReplace) return shot;
   CContentBase* guide = ContentStack[3];
   shot.positions.assign(PlayerView + 12, PlayerView + 15);
@@ -509,6 +519,158 @@ TEST_F(NewcomerModel, HitsCity1WithinFiveShotsWithTheAssists) {
   RecordProperty("with_assists", hits[1]);
   RecordProperty("without_assists", hits[0]);
   EXPECT_GE(hits[1], 90) << "cities missed:" << missed;
+}
+
+// ---- the power in fine steps ----
+
+class FinePower : public GameTest {};
+
+// Page Up and Page Down step the set power by half a per cent (held, they
+// repeat as text fields do); F fires at exactly that power; a launch by
+// Space makes its power the set one. Without the assists none of these keys
+// does anything, and while Space charges they wait.
+TEST_F(FinePower, SetInStepsAndFiredWithF) {
+  SeedCity1(3);
+  Teaching.Assists = true;
+  Teaching.SetPowerSteps = 60;
+  CLaunchScreen aim;
+  auto update = [&aim] {
+    PushPointer = 3;
+    return aim.Update();
+  };
+  auto hold = [&](int k, int updates) {
+    Keys.Down[k] = 1;
+    for (int i = 0; i < updates; i++) update();
+    Keys.Down[k] = 0;
+    update();
+  };
+  const struct {
+    const char* what;
+    int key, updates, steps;
+  } presses[] = {
+      {"a tap of Page Up", KEY_PGUP, 1, 61},
+      {"a tap of Page Down", KEY_PGDN, 1, 60},
+      {"Page Down held past the repeat's delay, and twice its pace", KEY_PGDN,
+       KeyRepeatDelay + 2 * KeyRepeatEvery, 56},  // the press, then three repeats
+      {"Page Up held as long", KEY_PGUP, KeyRepeatDelay + 2 * KeyRepeatEvery, 60},
+  };
+  for (const auto& p : presses) {
+    hold(p.key, p.updates);
+    EXPECT_EQ(Teaching.SetPowerSteps, p.steps) << p.what;
+  }
+  // Charging: the page keys wait.
+  Keys.Down[KEY_SPACE] = 1;
+  update();
+  hold(KEY_PGUP, 1);
+  EXPECT_EQ(Teaching.SetPowerSteps, 60) << "no step while Space charges";
+  Keys.Down[KEY_SPACE] = 0;
+  ASSERT_EQ(update(), ContentReplace) << "the release launches";
+  EXPECT_EQ(Teaching.SetPowerSteps, 9) << "three updates of charge: 4.5 per cent, nine steps";
+  delete ContentStack[3];
+
+  // F fires at the set power itself: 41.5 per cent, no charge step.
+  CLaunchScreen again;
+  Teaching.SetPowerSteps = 83;
+  GameEvents.Pending.clear();
+  Keys.Down[KEY_F] = 1;
+  PushPointer = 3;
+  ASSERT_EQ(again.Update(), ContentReplace);
+  Keys.Down[KEY_F] = 0;
+  delete ContentStack[3];
+  ASSERT_FALSE(GameEvents.Pending.empty());
+  EXPECT_EQ(GameEvents.Pending.back().Kind, EventLaunch);
+  EXPECT_FLOAT_EQ(GameEvents.Pending.back().Power, 83 * PowerStep);
+  const float speed = std::sqrt(PlayerVec[0] * PlayerVec[0] + PlayerVec[1] * PlayerVec[1] + PlayerVec[2] * PlayerVec[2]);
+  EXPECT_NEAR(speed, 8.0f * 0.415f, 1e-5f);
+  EXPECT_EQ(Teaching.SetPowerSteps, 83);
+
+  // Without the assists: nothing.
+  Teaching.Assists = false;
+  CLaunchScreen plain;
+  PushPointer = 3;
+  for (int k : {KEY_PGUP, KEY_PGDN, KEY_F}) {
+    Keys.Down[k] = 1;
+    EXPECT_EQ(plain.Update(), ContentStay) << k;
+    Keys.Down[k] = 0;
+    EXPECT_EQ(plain.Update(), ContentStay) << k;
+  }
+  EXPECT_EQ(Teaching.SetPowerSteps, 83);
+}
+
+// The step is fine enough to hit: in every city from 1 to 20 (three of
+// each), from the launcher's start at 30 degrees, or 45 where a building in
+// front takes the lower shots, some half per cent of power strikes the
+// target with no steering. Printed: in how many of them any power the
+// charge's own steps of 1.5 per cent reach would hit at all.
+TEST_F(FinePower, AStepOfHalfAPerCentHitsInEveryCity) {
+  int chargeCities = 0, hitCities = 0, cases = 0;
+  std::string missed;
+  Teaching.Assists = true;
+  for (int round = 1; round <= 20; round++)
+    for (unsigned int seed : {11u, 12u, 13u}) {
+      int hits = 0, chargeHits = 0;
+      for (int degrees : {30, 45}) {
+        for (int steps = 20; steps <= PowerSteps; steps++) {
+          SeedCity(seed, round);
+          NumMissiles = 99;
+          if (TryFineShot(degrees * 4, 0, steps).action != ContentPop) continue;
+          hits++;
+          chargeHits += steps % 3 == 0;  // 1.5 per cent is three steps
+        }
+        if (hits) break;
+      }
+      cases++;
+      hitCities += hits > 0;
+      chargeCities += chargeHits > 0;
+      if (!hits) missed += " city " + std::to_string(round) + " seed " + std::to_string(seed);
+    }
+  printf("fine power: %d of %d cities have a hitting half per cent; in %d of them the charge's steps hit too\n",
+         hitCities, cases, chargeCities);
+  EXPECT_EQ(missed, "");
+}
+
+// A newcomer with the assists, anywhere in cities 1 to 10, who never steers:
+// from 30 degrees and 30 per cent, each miss sets the power by the readout
+// (an impact short by s of a target D away wants the power times the root
+// of D / (D - s)), rounded to the nearest half per cent and at least one
+// step from the last, and fires with F.
+int FineNewcomer(unsigned int seed, int round) {
+  SeedCity(seed, round);
+  Teaching.Assists = true;
+  ForgetLastShot();
+  NumMissiles = 99;
+  const float distance = City.GetDistanceFromTarget(LaunchView + 12);
+  int steps = 60;
+  int pitch = 30 * 4;
+  for (int shot = 1; shot <= 5; shot++) {
+    FlownShot flown = FlyShot(pitch, 0, steps);
+    pitch = 0;
+    if (flown.action == ContentPop) return shot;
+    if (flown.action == ContentStay || !Teaching.LastShot.Known) return 0;
+    const float along = Teaching.LastShot.Along;
+    const double reached = std::max(static_cast<double>(distance + along), 0.1 * distance);
+    int next = static_cast<int>(std::lround(steps * std::sqrt(distance / reached)));
+    if (next == steps) next += along < 0 ? 1 : -1;
+    steps = std::min(std::max(next, 1), PowerSteps);
+  }
+  return 0;
+}
+
+TEST_F(FinePower, ANewcomerHitsWithinFiveShotsInCities1To10) {
+  int hits = 0, shots = 0, cases = 0;
+  std::string missed;
+  for (int round = 1; round <= 10; round++)
+    for (unsigned int seed = 1; seed <= 20; seed++) {
+      const int took = FineNewcomer(seed, round);
+      cases++;
+      hits += took > 0;
+      shots += took;
+      if (took == 0) missed += " " + std::to_string(round) + "/" + std::to_string(seed);
+    }
+  printf("newcomer with the power in fine steps, cities 1 to 10: %d of %d hit within five shots (%.2f shots each)\n",
+         hits, cases, hits ? double(shots) / hits : 0.0);
+  RecordProperty("fine_power_hits", hits);
+  EXPECT_GE(hits * 100, 95 * cases) << "missed (city/seed):" << missed;
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ bool Read(SDL_GameController* pad, bool held[PadInputCount]) {
       button(SDL_CONTROLLER_BUTTON_Y),
       button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
       button(SDL_CONTROLLER_BUTTON_X),
+      SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > PadTriggerPulled,
+      SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > PadTriggerPulled,
   };
   bool any = false;
   for (int i = 0; i < PadInputCount; i++) {

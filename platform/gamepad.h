@@ -8,11 +8,12 @@
 #include <vector>
 
 // The inputs a report carries: the left stick (with a dead zone) and the
-// D-pad as four directions, five face and centre buttons, and the right
-// shoulder. The other buttons, the right stick and the triggers are not
-// reported.
+// D-pad as four directions, five face and centre buttons, the right
+// shoulder, and the two triggers pulled past half way. The other buttons
+// and the right stick are not reported.
 enum PadInput {
-  PadLeft, PadRight, PadUp, PadDown, PadSouth, PadBack, PadStart, PadNorth, PadRightShoulder, PadWest, PadInputCount
+  PadLeft, PadRight, PadUp, PadDown, PadSouth, PadBack, PadStart, PadNorth, PadRightShoulder, PadWest,
+  PadLeftTrigger, PadRightTrigger, PadInputCount
 };
 
 struct _SDL_GameController;
@@ -55,3 +56,4 @@ bool GamepadStarted();  // SDL's game controllers are available
 int GamepadsOpen();     // pads in use now
 
 constexpr int PadDeadZone = 12000;  // of 32767: a stick resting off centre is not a press
+constexpr int PadTriggerPulled = 16384;  // of 32767: half way

@@ -12,10 +12,11 @@
 
 static_assert(KeyCount == KEY_MAX, "the game's view holds the library's whole key array");
 
-// The right shoulder is F: it runs a replay fast, and does nothing else;
-// West is O, the options on the title.
-static const int KeyOfPad[PadInputCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE,
-                                            KEY_ESC,  KEY_P,     KEY_K,  KEY_F,    KEY_O};
+// The right shoulder is F: it runs a replay fast, and with the assists
+// fires at the set power; West is O, the options on the title; the
+// triggers are Page Down and Page Up, the set power's steps.
+static const int KeyOfPad[PadInputCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC,
+                                            KEY_P,    KEY_K,     KEY_F,  KEY_O,    KEY_PGDN,  KEY_PGUP};
 
 void ReadInput() {
   // Only a pad that played in this game pauses it when it goes: an idle

@@ -34,7 +34,8 @@
 
 namespace {
 
-const int CursorAndActionKeys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_P, KEY_K, KEY_F, KEY_O};
+const int CursorAndActionKeys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC,
+                                   KEY_P,    KEY_K,     KEY_F,  KEY_O,    KEY_PGUP,  KEY_PGDN};
 
 int Rumbles;
 int CountRumble(void*, Uint16, Uint16) {
@@ -228,8 +229,10 @@ TEST_F(Gamepad, TheStandardLayout) {
       {"stick a little off centre", -1, SDL_CONTROLLER_AXIS_LEFTX, 9000, {}},
       {"stick past the dead zone", -1, SDL_CONTROLLER_AXIS_LEFTY, -13000, {KEY_UP}},
       {"right stick", -1, SDL_CONTROLLER_AXIS_RIGHTX, -32768, {}},
-      {"left trigger pulled", -1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, {}},
-      {"right trigger pulled", -1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, {}},
+      {"left trigger pulled", -1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, {KEY_PGDN}},
+      {"right trigger pulled", -1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, {KEY_PGUP}},
+      // SDL gives a trigger's whole raw range as 0 to 32767: this is about a third.
+      {"a trigger touched", -1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -10000, {}},
       {"D-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, -1, 0, {KEY_LEFT}},
       {"D-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, -1, 0, {KEY_RIGHT}},
       {"D-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, -1, 0, {KEY_UP}},
@@ -262,8 +265,9 @@ TEST_F(Gamepad, TheStandardLayout) {
 }
 
 // The most common pads report their analogue triggers as axes that rest at
-// one end, -32768: SDL's layout keeps them apart from the sticks, so nothing
-// is held, the aim stays where it is, and the keyboard's Right still turns.
+// one end, -32768: SDL's layout keeps them apart from the sticks, so at
+// rest nothing is held, pulled they are the set power's steps and never
+// steer, the aim stays where it is, and the keyboard's Right still turns.
 TEST_F(Gamepad, AnXboxLikePadsTriggersNeverSteer) {
   Pad.push_back(std::make_unique<VirtualPad>("Xbox 360 Controller"));
   VirtualPad& pad = *Pad.back();
@@ -275,8 +279,8 @@ TEST_F(Gamepad, AnXboxLikePadsTriggersNeverSteer) {
     std::vector<int> keys;
   } cases[] = {
       {"left stick left", 0, -32768, -1, 0, {KEY_LEFT}},  {"left stick down", 1, 32767, -1, 0, {KEY_DOWN}},
-      {"left trigger pulled", 2, 32767, -1, 0, {}},      {"right stick", 3, 32767, -1, 0, {}},
-      {"right trigger pulled", 5, 32767, -1, 0, {}},     {"A", -1, 0, 0, 0, {KEY_SPACE}},
+      {"left trigger pulled", 2, 32767, -1, 0, {KEY_PGDN}},  {"right stick", 3, 32767, -1, 0, {}},
+      {"right trigger pulled", 5, 32767, -1, 0, {KEY_PGUP}}, {"A", -1, 0, 0, 0, {KEY_SPACE}},
       {"B", -1, 0, 1, 0, {}},                            {"Back", -1, 0, 6, 0, {KEY_ESC}},
       {"Start", -1, 0, 7, 0, {KEY_P}},                   {"D-pad left", -1, 0, -1, SDL_HAT_LEFT, {KEY_LEFT}},
       {"D-pad up", -1, 0, -1, SDL_HAT_UP, {KEY_UP}},

@@ -12,6 +12,8 @@
 
 static_assert(KeyCount == KEY_MAX, "the game's view holds the library's whole key array");
 
+InputState Input;
+
 // The right shoulder is F: it runs a replay fast, and with the assists
 // fires at the set power; West is O, the options on the title; the
 // triggers are Page Down and Page Up, the set power's steps.
@@ -25,8 +27,9 @@ void ReadInput() {
   PadReport pads = PollGamepad();
   // What the library's buffer holds since the last look: presses, some of
   // them perhaps already let go.
-  int taps[64];
-  int tapCount = 0;
+  int* taps = Input.Taps;
+  int& tapCount = Input.TapCount;
+  tapCount = 0;
   while (tapCount < 64 && keypressed()) taps[tapCount++] = readkey() >> 8;
   const KeyView before = Keys;
   bool keyboard = tapCount > 0;

@@ -8,9 +8,20 @@
 //   Start                 P: pause and resume
 //   Back (Select, Share)  Escape: back to the title; a deliberate press
 //   North (Y, Triangle)   K: the controls, on the title
-// The other face buttons, the shoulders, the right stick and the triggers
-// do nothing, so no accidental press abandons a game and no trigger steers.
+//   West (X, Square)      O: the options, on the title
+//   right shoulder        F: a replay played fast; the assists' fire at the set power
+//   the triggers          Page Down and Page Up: the assists' set power
+// East, the left shoulder and the right stick do nothing, so no accidental
+// press abandons a game, and no trigger steers.
 #pragma once
+
+// The presses the library's key buffer told at this iteration's look
+// (scancodes), some of them perhaps let go already (core/keys.h AddTaps).
+struct InputState {
+  int Taps[64];
+  int TapCount;
+};
+extern InputState Input;
 
 // Polls the pads and builds this iteration's Keys. A pad that gave input in
 // the game in progress and is pulled out is told to the pause, which pauses

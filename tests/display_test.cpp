@@ -241,6 +241,48 @@ TEST_F(Display, AKeyHeldThroughAModeChangeIsNotPressedAgain) {
   XServer = LibraryXServer;
 }
 
+// A display key let go and pressed again while the mode changed (a quick
+// second tap on a busy machine) leaves no trace in the key array and is
+// held on the keyboard at the first look after: only the key buffer tells
+// the new press. Within the keyboard's repeat delay of the first press it
+// cannot be the held key's repeat, so it is taken; later it may be, so it
+// is not.
+TEST_F(Display, ADisplayKeyPressedAgainDuringAModeChangeIsTaken) {
+  XServer.DisplayKeysHeld = [] { return HeldOnKeyboard; };
+  const struct {
+    const char* what;
+    int lateMs;  // how long after the latch the buffer's press is looked at
+    size_t modes;
+  } cases[] = {
+      {"at once", 0, 2},
+      {"past the repeat delay: perhaps the repeat", 5000, 1},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    ClearKeys();
+    ResetKeySamples();
+    DisplayMode.FullScreen = DisplayMode.HighResolution = false;
+    key[KEY_ENTER] = 1;
+    HeldOnKeyboard = true;
+    ReadInput();
+    DisplayKeyStep();  // the first press: full screen
+    ASSERT_EQ(Requests.size(), 1u) << c.what;
+    Loop.LatchedAtMs -= c.lateMs;
+    key[KEY_ENTER] = 0;  // forgotten by the array; down on the keyboard again
+    ReadInput();
+    Input.Taps[0] = KEY_ENTER;
+    Input.TapCount = 1;
+    DisplayKeyStep();
+    EXPECT_EQ(Requests.size(), c.modes) << c.what;
+    ReadInput();
+    DisplayKeyStep();
+    EXPECT_EQ(Requests.size(), c.modes) << c.what << ": once";
+  }
+  ClearKeys();
+  Input = {};
+  XServer = LibraryXServer;
+}
+
 // ---- beyond the two flags: the desktop full screen and the window's sizes ----
 
 int DesktopW = 1920, DesktopH = 1080;

@@ -90,11 +90,21 @@ def f11_fills_one_of_two_monitors(out_dir):
                              "the window over the right monitor: %s" % (geometry(game.display, game.window),))
                 else:
                     game.after_mode_change(True, "the library's full screen")
+                # The library maps its own full-screen window before the game
+                # can move it over the monitor, so on a busy machine a look
+                # may catch it on its way: what counts is where it settles,
+                # looked at twice.
+                looks = []
+
                 def on_the_right_monitor():
                     b = screen_light(game.display)
-                    check(b is None or b[0] >= 1920, "light on the left monitor: %s" % (b,))
-                    return b if b and b[2] - b[0] > 700 and b[3] - b[1] > 700 else None
-                wait_for(on_the_right_monitor, 15, "the title spanning the right monitor", 0.2)
+                    looks.append(b)
+                    settled = [l for l in looks[-2:] if l and l[0] >= 1920 and l[2] - l[0] > 700 and l[3] - l[1] > 700]
+                    return len(settled) == 2
+                try:
+                    wait_for(on_the_right_monitor, 15, "the title spanning the right monitor, no light on the left", 0.2)
+                except ScenarioFailed as failure:
+                    raise ScenarioFailed("%s; what was lit, look by look: %s" % (failure, looks)) from None
                 game.press("F11")
                 if not manager:
                     game.after_mode_change(False, "the window")
@@ -112,6 +122,7 @@ def f11_fills_one_of_two_monitors(out_dir):
                              "the window over the right monitor again")
                 else:
                     game.after_mode_change(True, "the library's full screen again")
+                game.focus()  # the window made anew has the keyboard once the window manager gives it
                 game.press("F11")
                 if not manager:
                     game.after_mode_change(False, "the window again")

@@ -188,7 +188,8 @@ def f11_asks_the_window_manager(out_dir):
             def on_top():
                 order = [c.id for c in d.screen().root.query_tree().children]
                 mine, theirs = top_level(game_window), top_level(other)
-                return mine != theirs and order.index(theirs) > order.index(mine)
+                # The window manager may be framing the other window still.
+                return mine != theirs and mine in order and theirs in order and order.index(theirs) > order.index(mine)
             wait_for(on_top, 5, "the other window above the game's")
             other.destroy()
             d.sync()

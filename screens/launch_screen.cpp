@@ -2,11 +2,13 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/keys.h"
 #include "game/events.h"
 #include "game/game_state.h"
+#include "game/side_view.h"
 #include "game/teaching.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
@@ -15,6 +17,8 @@
 #include "screens/content_stack.h"
 #include "screens/guide_screen.h"
 #include "screens/hud.h"
+#include "world/city_map.h"
+#include "world/object3d.h"
 
 static const float AimStep = 0.25f;  // degrees per frame
 
@@ -108,6 +112,51 @@ static void DrawLastShot() {
   alPopMatrix();
 }
 
+// The last flight from the side, in the top left corner of the 4:3 picture,
+// below the missiles: the ground, the launcher at its left end, the
+// target's outline, and the path to where it struck, all scaled to fit.
+static void DrawSideView() {
+  const Object3d* building = City.Target ? City.Target->Building : nullptr;
+  if (!building) return;
+  const float* at = LaunchView + 12;
+  float fx = City.TargetX - at[0], fz = City.TargetZ - at[2];
+  const float length = std::sqrt(fx * fx + fz * fz);
+  if (length > 0.0f) {
+    fx /= length;
+    fz /= length;
+  }
+  const float s = City.TargetScale;
+  const float halfX = fmaxf(fabsf(building->BoundMin[0]), fabsf(building->BoundMax[0]));
+  const float halfZ = fmaxf(fabsf(building->BoundMin[2]), fabsf(building->BoundMax[2]));
+  const SideView v = SideViewOf(Teaching.LastShot, at, City.TargetX, City.TargetZ,
+                                s * (fabsf(fx) * halfX + fabsf(fz) * halfZ), s * (building->BoundMax[1] + 1.0f));
+  // The panel, at the HUD's depth of 20: 11.5 wide, 5.5 high.
+  const float left = -19.5f, bottom = 7.0f, width = 11.5f, height = 5.5f, depth = 20.0f;
+  auto x = [&](float along) { return left + along / v.Far * width; };
+  auto y = [&](float h) { return bottom + h / v.Top * height; };
+  SetColour(ColourGreen);
+  Line3f(left, bottom, depth, left + width, bottom, depth);  // the ground
+  SetColour(ColourWhite);
+  Line3f(left, bottom, depth, left, y(v.Top * 0.08f), depth);  // the launcher
+  SetColour(ColourRed);
+  const float n = x(v.TargetNear), f = x(v.TargetFar), t = y(v.TargetHeight);
+  Line3f(n, bottom, depth, n, t, depth);
+  Line3f(n, t, depth, f, t, depth);
+  Line3f(f, t, depth, f, bottom, depth);
+  // The path: a line every few points, joined, so a long flight stays light.
+  SetColour(ColourGreen);
+  const size_t every = v.Path.size() / 60 + 1;
+  for (size_t i = 0; i + 1 < v.Path.size(); i += every) {
+    const SidePoint& a = v.Path[i];
+    const SidePoint& b = v.Path[std::min(i + every, v.Path.size() - 1)];
+    Line3f(x(a.Along), y(a.Height), depth, x(b.Along), y(b.Height), depth);
+  }
+  SetColour(ColourRed);
+  const float ix = x(v.Impact.Along), iy = y(v.Impact.Height), r = 0.25f;
+  Line3f(ix - r, iy - r, depth, ix + r, iy + r, depth);
+  Line3f(ix - r, iy + r, depth, ix + r, iy - r, depth);
+}
+
 // The aim in numbers in the bottom corners, and where the last shot went
 // above them, clear of the notices in the corners below.
 static void DrawAimNumbers(float power) {
@@ -131,6 +180,7 @@ void CLaunchScreen::Draw() {
   const bool assisted = AssistsShown();
   if (assisted && Teaching.LastShot.Known) DrawLastShot();
   AddHud();
+  if (assisted && Teaching.LastShot.Known) DrawSideView();
   // The power F would fire at, until Space charges.
   const float shown = Power > 0.0f ? Power : static_cast<float>(Teaching.SetPowerSteps) * PowerStep;
   if (assisted) DrawAimNumbers(shown);

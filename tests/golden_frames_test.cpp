@@ -224,7 +224,9 @@ void AimingWithNumbers() {
   Aiming();
 }
 
-void AimingAfterAMiss() {
+// A shot from 20 degrees up with so many updates of charge, flown to its
+// end; then the aiming view the miss handed over to, drawn.
+void AimingAfterAShot(int chargeUpdates) {
   SeedCity(7, 3);
   BuildLaunchView();
   Teaching.Assists = true;
@@ -235,8 +237,8 @@ void AimingAfterAMiss() {
   Keys.Down[KEY_DOWN] = 1;  // 20 degrees up
   for (int f = 0; f < 80; f++) aim.Update();
   Keys.Down[KEY_DOWN] = 0;
-  Keys.Down[KEY_SPACE] = 1;  // 27% of the charge
-  for (int f = 0; f < 18; f++) aim.Update();
+  Keys.Down[KEY_SPACE] = 1;
+  for (int f = 0; f < chargeUpdates; f++) aim.Update();
   Keys.Down[KEY_SPACE] = 0;
   ASSERT_EQ(aim.Update(), ContentReplace);
   CContentBase* flight = ContentStack[3];
@@ -254,6 +256,9 @@ void AimingAfterAMiss() {
   next->Draw();
   delete next;
 }
+
+void AimingAfterAMiss() { AimingAfterAShot(18); }  // 27% of the charge: short by 96, on line
+void AimingAfterALongMiss() { AimingAfterAShot(32); }  // 48%: long by 551, over the target, on line
 
 void PracticeAiming() {
   Teaching.Practice = true;
@@ -392,6 +397,7 @@ const Scene Scenes[] = {
     // Beyond the game's own frames: the practice range and the assists.
     {"aiming-assists-numbers", 640, 480, 4, AimingWithNumbers},
     {"aiming-assists-after-a-miss", 640, 480, 4, AimingAfterAMiss},
+    {"aiming-assists-after-a-long-miss", 640, 480, 4, AimingAfterALongMiss},
     {"practice-aiming", 640, 480, 4, PracticeAiming},
     {"practice-range", 640, 480, 60, PracticeRange},
     {"title-page-400-hint", 640, 480, 400, TitleWithTheHint},
@@ -508,6 +514,60 @@ TEST_P(GoldenFrames, AsThePlayerSeesIt) {
   EXPECT_GT(Lit(), 50) << scene.Name << " is nearly black";
 
   if (!CheckGolden(scene.Name, actual)) GTEST_SKIP() << "REWROTE " << GoldenPath(scene.Name) << ": look at it";
+}
+
+// The side view as pictures: after a long miss along the line of fire the
+// path passes over the target's outline and strikes beyond it; after a
+// short one it strikes before it and nothing of it is over the outline.
+class SideViewPicture : public GoldenFrames {};
+
+TEST_F(SideViewPicture, WhereTheShotWentAlongTheLineOfFire) {
+  const struct {
+    const char* what;
+    void (*draw)();
+    bool over;
+  } cases[] = {{"short by 96", AimingAfterAMiss, false}, {"long by 551", AimingAfterALongMiss, true}};
+  for (const auto& c : cases) {
+    DrawScene({c.what, 640, 480, 4, c.draw});
+    const IndexedImage p = ImageOfPage(Page);
+    auto colour = [&p](int x, int y) { return p.Pixels[static_cast<size_t>(y * p.Width + x)] & 0xC0; };
+    const int x0 = 0, x1 = 210, y0 = 30, y1 = 135;  // the panel, top left, below the missiles
+    int ground = -1, most = 0;
+    for (int y = y0; y <= y1; y++) {
+      int green = 0;
+      for (int x = x0; x <= x1; x++) green += colour(x, y) == ColourGreen;
+      if (green > most) most = green, ground = y;
+    }
+    ASSERT_GT(most, 100) << c.what << ": the ground line";
+    // The outline's two sides: columns red in more than 8 rows.
+    int near = -1, far = -1, top = y1;
+    for (int x = x0; x <= x1; x++) {
+      int red = 0, first = -1;
+      for (int y = y0; y < ground; y++)
+        if (colour(x, y) == ColourRed) {
+          red++;
+          if (first < 0) first = y;
+        }
+      if (red > 8) {
+        if (near < 0) near = x;
+        far = x;
+        top = std::min(top, first);
+      }
+    }
+    ASSERT_GT(far, near + 1) << c.what << ": the target's outline";
+    int over = 0;
+    for (int x = near + 2; x < far - 1; x++)
+      for (int y = y0; y < top - 1; y++) over += colour(x, y) == ColourGreen;
+    EXPECT_EQ(over > 0, c.over) << c.what << ": the path over the outline (" << over << " pixels)";
+    // Where it struck: the red cross on the ground, outside the outline.
+    long sum = 0, count = 0;
+    for (int y = ground - 8; y <= std::min(ground + 8, y1); y++)
+      for (int x = x0; x <= x1; x++)
+        if (colour(x, y) == ColourRed && (x < near - 1 || x > far + 1)) sum += x, count++;
+    ASSERT_GT(count, 0) << c.what << ": the impact";
+    const long at = sum / count;
+    EXPECT_EQ(at > far, c.over) << c.what << ": struck at column " << at << ", the outline " << near << " to " << far;
+  }
 }
 
 std::string SceneName(const testing::TestParamInfo<Scene>& info) {

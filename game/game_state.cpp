@@ -21,7 +21,9 @@ int MissileAward(int round) {
 }
 
 void CountScore(const GameEvent& e) {
-  if (e.Kind != EventFlightEnded || Teaching.Practice) return;
+  if (Teaching.Practice) return;
+  if (e.Kind == EventLaunch) Score.Launches++;
+  if (e.Kind != EventFlightEnded) return;
   if (e.Struck == EndTarget && !e.Steered)
     Score.GreatShots++;
   else

@@ -29,13 +29,14 @@ extern GameKindState GameKind;
 struct GameScoreState {
   int GreatShots;
   int MissilesSpent;
+  int Launches;  // missiles launched: a game with none makes no entry
 };
 extern GameScoreState Score;
 
 // Missiles awarded as a city begins: 3 up to city 4, 2 up to 12, then 1.
 int MissileAward(int round);
-// The score's listener: a flight's end counts as a great shot or as the
-// missiles it cost, unless in practice.
+// The score's listener: a launch counts, and a flight's end counts as a
+// great shot or as the missiles it cost, unless in practice.
 struct GameEvent;
 void CountScore(const GameEvent& event);
 // The city reached counts for the record: HighRound rises to Round. Run when

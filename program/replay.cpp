@@ -328,7 +328,8 @@ void FinishRecording() {
     fprintf(stderr, "quarvex: the game's replay was not saved: %s\n", why.c_str());
     name.clear();
   }
-  OfferToHall(Round, Score.GreatShots, Score.MissilesSpent, r.Recorded.Date, name);
+  // A game in which no missile left the launcher is no game to rank.
+  if (Score.Launches > 0) OfferToHall(Round, Score.GreatShots, Score.MissilesSpent, r.Recorded.Date, name);
 }
 
 bool ReplayVerdictShown() { return !Replays.Playing && Replays.VerdictLeft > 0; }

@@ -198,6 +198,18 @@ static ShotOutcome TryShotWith(int downFrames, int leftFrames, int chargeFrames,
   return outcome;
 }
 
+void GameTest::OneShotFromTheStart() {
+  Frames(100);
+  Tap(KEY_SPACE);  // skips the fly-over
+  Frames(2);
+  for (int i = 0; i < 500 && !Active<CLaunchScreen>(); i++) Frame();
+  ASSERT_NE(Active<CLaunchScreen>(), nullptr) << "the aim";
+  Tap(KEY_SPACE);  // a short charge, let go: the launch
+  Frame();
+  for (int i = 0; i < 5000 && !Active<CLaunchScreen>() && GameInProgress(); i++) Frame();
+  ASSERT_GE(Score.Launches, 1);
+}
+
 void SoundedGameTest::SetUp() {
   GameTest::SetUp();
   ASSERT_NE(getcwd(Previous, sizeof Previous), nullptr);

@@ -31,6 +31,10 @@ class GameTest : public PageTest {
     Release(k);
   }
   int Sounds(int event) const;  // times the event was triggered
+  // From the title's Space that started a game: past the fly-over to the
+  // aim, one missile launched with a tap of Space, and its flight flown to
+  // its end: a game that counts for the hall of fame.
+  void OneShotFromTheStart();
 };
 
 // A game with real samples loaded from a temporary working folder, each file

@@ -500,6 +500,15 @@ TEST_F(Gamepad, NoAccidentalPressEndsAGame) {
   Frames(3);
   EXPECT_TRUE(GameInProgress()) << "the triggers";
   ASSERT_NE(Active<CLaunchScreen>(), nullptr);
+  pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+  pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+  pad.Button(SDL_CONTROLLER_BUTTON_A, true);  // one launch: a game that counts for the hall of fame
+  Frames(2);
+  pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+  Frame();  // the release launches
+  ASSERT_EQ(Active<CLaunchScreen>(), nullptr) << "in flight";
+  for (int i = 0; i < 5000 && !Active<CLaunchScreen>(); i++) Frame();
+  ASSERT_NE(Active<CLaunchScreen>(), nullptr) << "the flight over";
 
   pad.Button(SDL_CONTROLLER_BUTTON_BACK, true);
   Frames(20);  // held: one Escape, back to the title and no further

@@ -469,7 +469,7 @@ TEST_F(HallOfFame, TheTitlesPageAndItsReplay) {
   Hall.LastName = "ANNA";
   SeedRandom(11);
   Tap(KEY_SPACE);
-  Frames(3);
+  OneShotFromTheStart();
   Tap(KEY_ESC);
   Frame();
   ASSERT_NE(Active<CNameEntryScreen>(), nullptr);
@@ -491,6 +491,25 @@ TEST_F(HallOfFame, TheTitlesPageAndItsReplay) {
   EXPECT_NE(Active<CGameScreen>(), nullptr);
 }
 
+// A game in which no missile left the launcher is no game to rank: Escape
+// goes straight to the title, and the table stays empty. Its replay is kept.
+TEST_F(HallOfFame, AGameWithNoLaunchMakesNoEntry) {
+  LoadHall("");
+  StartTitle();
+  Frames(5);
+  Hall.LastName = "ANNA";
+  SeedRandom(11);
+  Tap(KEY_SPACE);
+  Frames(150);  // the fly-over, and some aiming
+  Tap(KEY_ESC);
+  Frame();
+  EXPECT_EQ(Active<CNameEntryScreen>(), nullptr);
+  EXPECT_NE(Active<CAttractScreen>(), nullptr);
+  EXPECT_TRUE(Hall.Table.empty());
+  EXPECT_FALSE(Hall.Pending);
+  EXPECT_FALSE(ReplaysInFolder().empty()) << "the game's replay";
+}
+
 // A minute with no key, once the title's cycle and the table have shown:
 // the best game plays as a demo, marked so; any key ends it, starts
 // nothing, and the record and table stay.
@@ -502,7 +521,7 @@ TEST_F(HallOfFame, AnIdleTitlePlaysTheBestGame) {
   Hall.LastName = "ANNA";
   SeedRandom(3);
   Tap(KEY_SPACE);
-  Frames(3);
+  OneShotFromTheStart();
   Tap(KEY_ESC);
   Frame();
   Tap(KEY_SPACE);  // the name as offered, confirmed as Space is let go

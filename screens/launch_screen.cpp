@@ -24,7 +24,7 @@ static const float AimStep = 0.25f;  // degrees per frame
 
 CLaunchScreen::CLaunchScreen(bool afterFlyOver)
     : Power(0.0f), SpaceHeld(0), Armed(KeyDown(KEY_SPACE) ? 0 : 1),
-      GuardLeft(afterFlyOver && AssistsShown() ? SkipGuardFrames : 0), FineKeys{}, FineRepeat{} {
+      GuardLeft(afterFlyOver && AssistsShown() ? SkipGuardFrames : 0), HeldBack(false), FineKeys{}, FineRepeat{} {
   // The HUD reads PlayerView's position: show the launcher's while aiming.
   PlayerView[12] = LaunchView[12];
   PlayerView[13] = LaunchView[13];
@@ -49,11 +49,13 @@ int CLaunchScreen::Update() {
     if (spaceDown && !SpaceHeld && Power == 0.0f) {
       Armed = 0;
       GuardLeft = 0;
+      HeldBack = true;
     }
   }
   bool fire = false;
   if (spaceDown) {
     if (Armed) {
+      HeldBack = false;
       Power += 0.015f;
       fire = Power >= 1.0f;
     }
@@ -184,6 +186,16 @@ void CLaunchScreen::Draw() {
   // The power F would fire at, until Space charges.
   const float shown = Power > 0.0f ? Power : static_cast<float>(Teaching.SetPowerSteps) * PowerStep;
   if (assisted) DrawAimNumbers(shown);
+  if (HeldBack) {  // said, or the press held back would look lost
+    SetColour(ColourRed);
+    alPushMatrix();
+    alTranslatef(0, -7, 20);
+    if (InputSource.PadSpaceName)
+      WriteText(TextCentre, "Press %s again", InputSource.PadSpaceName);
+    else
+      WriteText(TextCentre, "Press Space again");
+    alPopMatrix();
+  }
 
   // The power gauge, right of centre at depth 1.8.
   SetColour(ColourGreen);

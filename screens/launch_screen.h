@@ -17,6 +17,7 @@ class CLaunchScreen : public CContentBase {
   int SpaceHeld;  // Space was down at the previous Update
   int Armed;      // charging allowed; off while a Space press from before is still held
   int GuardLeft;  // updates in which a first fresh Space press does not charge (the skip guard)
+  bool HeldBack;  // the guard held a press back: "Press Space again" until the next press charges
   KeyEdges FineKeys;      // Page Up, Page Down and F, as this screen saw them
   KeyRepeats FineRepeat;  // Page Up and Page Down held: the power keeps stepping
 

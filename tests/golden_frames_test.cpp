@@ -187,6 +187,23 @@ void Aiming() {
   aim.Draw();
 }
 
+// With the assists, Space pressed as the fly-over ended by itself: the
+// guard holds it back and says so.
+void AimingPressHeldBack() {
+  SeedCity(7, 3);
+  BuildLaunchView();
+  Teaching.Assists = true;
+  ClearKeys();
+  CLaunchScreen aim(true);
+  PushPointer = 3;
+  Keys.Down[KEY_SPACE] = 1;
+  aim.Update();
+  Keys.Down[KEY_SPACE] = 0;
+  aim.Update();
+  NumMissiles = 3;
+  aim.Draw();
+}
+
 void Flight() {
   SeedCity(7, 3);
   RubbleNearTarget(3);
@@ -398,6 +415,7 @@ const Scene Scenes[] = {
     {"aiming-assists-numbers", 640, 480, 4, AimingWithNumbers},
     {"aiming-assists-after-a-miss", 640, 480, 4, AimingAfterAMiss},
     {"aiming-assists-after-a-long-miss", 640, 480, 4, AimingAfterALongMiss},
+    {"aiming-press-space-again", 640, 480, 4, AimingPressHeldBack},
     {"practice-aiming", 640, 480, 4, PracticeAiming},
     {"practice-range", 640, 480, 60, PracticeRange},
     {"title-page-400-hint", 640, 480, 400, TitleWithTheHint},

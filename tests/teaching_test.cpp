@@ -292,6 +292,8 @@ TEST_F(SkipGuard, APressMeantForTheFlyOverDoesNotCharge) {
     Keys.Down[KEY_SPACE] = 1;
     for (int i = 0; i < 10; i++) EXPECT_EQ(aim.Update(), ContentStay) << c.what;
     EXPECT_EQ(aim.Power > 0.0f, c.charges) << c.what;
+    const bool guarded = c.assists && c.afterFlyOver && !c.charges;
+    EXPECT_EQ(aim.HeldBack, guarded) << c.what << ": \"Press Space again\" while the guard holds the press back";
     Keys.Down[KEY_SPACE] = 0;
     const int released = aim.Update();
     EXPECT_EQ(released == ContentReplace, c.charges) << c.what << ": the release launches only a charge";
@@ -303,6 +305,7 @@ TEST_F(SkipGuard, APressMeantForTheFlyOverDoesNotCharge) {
     Keys.Down[KEY_SPACE] = 1;
     for (int i = 0; i < 10; i++) aim.Update();
     EXPECT_FLOAT_EQ(aim.Power, 10 * 0.015f) << c.what << ": the next press";
+    EXPECT_FALSE(aim.HeldBack) << c.what << ": said no more once it charges";
   }
 }
 

@@ -49,6 +49,10 @@ void ShotMissed(const float* from, const float* to, bool ground) {
 
 void TeachFromEvent(const GameEvent& e) {
   if (e.Kind == EventCityBegun) ForgetLastShot();  // a new city: the last one's shot says nothing here
+  if (e.Kind == EventLaunch && Teaching.Lesson && !GameKind.Replayed) {  // the first launch: learnt
+    Teaching.Lesson = 0;
+    Teaching.LessonsLearnt = true;
+  }
   if (e.Kind == EventLaunch) {  // what F fires at next: this launch's power, to the nearest step
     const long steps = std::lround(e.Power / PowerStep);
     Teaching.SetPowerSteps = static_cast<int>(steps < 0 ? 0 : steps > PowerSteps ? PowerSteps : steps);

@@ -30,9 +30,16 @@ struct TeachingState {
   // The assists' power, in steps of PowerStep: what F fires at. The last
   // launch's power, Page Up and Page Down moving it; 0 as a game begins.
   int SetPowerSteps;
+  // The first game's lessons, until learnt: the aim says how to raise the
+  // nose until it is raised, then how to charge until the first launch.
+  int Lesson;          // 0 none, or LessonRaiseNose, LessonCharge
+  bool LessonsLearnt;  // kept in "quarvex.cfg"
 };
 extern TeachingState Teaching;
 
+constexpr int LessonRaiseNose = 1;
+constexpr int LessonCharge = 2;
+constexpr float LessonNoseRaised = 2.0f;  // degrees of elevation that count as the nose raised
 constexpr int HintEarned = 1;
 constexpr int HintDone = 2;
 constexpr int AssistNoticeFrames = 50;

@@ -87,6 +87,7 @@ static Settings ChosenSettings() {
   Settings chosen = DisplayMode.Chosen;
   chosen.Assists = Teaching.Assists;
   chosen.PracticeHint = Teaching.Hint;
+  chosen.LessonsLearnt = Teaching.LessonsLearnt;
   chosen.Volume = Choices.Volume;
   chosen.InvertPitch = Choices.InvertPitch;
   chosen.Rumble = Choices.Rumble;
@@ -99,7 +100,7 @@ static void PublishSaveState() {
                          (Choices.Widescreen ? 256 : 0));
   PublishedFlags.store((DisplayMode.FullScreen ? 1 : 0) | (DisplayMode.HighResolution ? 2 : 0) |
                        (DisplayMode.Chosen.DesktopFullScreen ? 4 : 0) | (Teaching.Assists ? 8 : 0) |
-                       (DisplayMode.Chosen.WindowMaximised ? 16 : 0));
+                       (DisplayMode.Chosen.WindowMaximised ? 16 : 0) | (Teaching.LessonsLearnt ? 32 : 0));
   PublishedWindowStep.store(DisplayMode.Chosen.WindowStep);
   PublishedWindowSize.store(DisplayMode.Chosen.WindowWidth | DisplayMode.Chosen.WindowHeight << 16);
   PublishedHint.store(Teaching.Hint);
@@ -110,16 +111,19 @@ static void SaveOnDisplayLoss() {
   int flags = PublishedFlags.load(), choices = PublishedChoices.load(), size = PublishedWindowSize.load();
   SaveAll({(flags & 1) != 0, (flags & 2) != 0, PublishedRecord.load()},
           {(flags & 4) != 0, PublishedWindowStep.load(), (flags & 8) != 0, PublishedHint.load(), choices & 63,
-           (choices & 128) != 0, (choices & 64) != 0, (choices & 256) != 0, size & 0xFFFF, size >> 16, (flags & 16) != 0},
+           (choices & 128) != 0, (choices & 64) != 0, (choices & 256) != 0, size & 0xFFFF, size >> 16, (flags & 16) != 0, (flags & 32) != 0},
           nullptr);  // every value: what this copy read is the main thread's
 }
 
 RunState Run;
 
 static void AfterEachIteration() {
-  if (Choices.Changed || Teaching.Assists != Run.AssistsKept) {  // the options' and A's changes are kept at once
+  // The options' and A's changes are kept at once, and so are the lessons
+  // once learnt.
+  if (Choices.Changed || Teaching.Assists != Run.AssistsKept || Teaching.LessonsLearnt != Run.LessonsKept) {
     Choices.Changed = false;
     Run.AssistsKept = Teaching.Assists;
+    Run.LessonsKept = Teaching.LessonsLearnt;
     SetWidescreen(Choices.Widescreen);
     std::string why;
     const Settings chosen = ChosenSettings();
@@ -214,6 +218,8 @@ static void ReadSavedChoices() {
   Teaching.Assists = settings.Assists;
   Run.AssistsKept = settings.Assists;
   Teaching.Hint = settings.PracticeHint;
+  Teaching.LessonsLearnt = Run.LessonsKept = settings.LessonsLearnt;
+  Teaching.Lesson = settings.LessonsLearnt ? 0 : LessonRaiseNose;  // a first start: the aim teaches
   DisplayMode.DesktopFullScreen = settings.DesktopFullScreen;
   DisplayMode.WindowStep = settings.WindowStep;
   if (settings.WindowWidth >= MinWindowWidth && settings.WindowHeight >= MinWindowHeight) {

@@ -10,6 +10,7 @@ struct RunState {
   int RecordKept;     // the highest record saved (or found unsavable) so far
   int RecordRetryIn;  // iterations until a save another copy's lock held up is tried again
   bool AssistsKept;       // the assists as last saved: A on the title is kept at once, as the options are
+  bool LessonsKept;       // the lessons learnt, as last saved
   bool SettingsKnown;     // quarvex.cfg was read (or missing) at start-up
   Settings SettingsBase;  // what it said then, or what this copy saved last: saves write what changed since
 };

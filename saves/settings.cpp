@@ -46,6 +46,7 @@ static const OptionKey OptionKeys[] = {
     {"display", "window_width", 0, 7680, &Settings::WindowWidth, nullptr},
     {"display", "window_height", 0, 4320, &Settings::WindowHeight, nullptr},
     {"display", "window_maximised", 0, 1, nullptr, &Settings::WindowMaximised},
+    {"game", "lessons_learnt", 0, 1, nullptr, &Settings::LessonsLearnt},
 };
 
 static int OptionValue(const Settings& s, const OptionKey& k) { return k.Number ? s.*k.Number : (s.*k.Flag ? 1 : 0); }
@@ -191,11 +192,13 @@ std::string SettingsText(const std::string& text, const Settings& settings) {
     edited = SetConfigValues(edited, GameSection,
                              {{AssistsKey, settings.Assists ? "1" : "0"}, {HintKey, std::to_string(settings.PracticeHint)}});
   // Each option once it is not the usual, or where the file has its section
-  // already; the display's section is always there, so that one only once
-  // it is not the usual or the file has the key.
+  // already; the display's and the game's sections have others, so theirs
+  // only once they are not the usual or the file has the key.
   for (const OptionKey& k : OptionKeys)
     if (OptionValue(settings, k) != OptionValue(UsualSettings, k) ||
-        (k.Section == Section ? HasKey(text, k.Section, k.Key) : HasSection(text, k.Section)))
+        (std::strcmp(k.Section, Section) == 0 || std::strcmp(k.Section, GameSection) == 0
+             ? HasKey(text, k.Section, k.Key)
+             : HasSection(text, k.Section)))
       edited = SetConfigValues(edited, k.Section, {{k.Key, std::to_string(OptionValue(settings, k))}});
   return edited;
 }
@@ -204,7 +207,8 @@ static bool SameSettings(const Settings& a, const Settings& b) {
   return a.DesktopFullScreen == b.DesktopFullScreen && a.WindowStep == b.WindowStep && a.Assists == b.Assists &&
          a.PracticeHint == b.PracticeHint && a.Volume == b.Volume && a.InvertPitch == b.InvertPitch &&
          a.Rumble == b.Rumble && a.Widescreen == b.Widescreen && a.WindowWidth == b.WindowWidth &&
-         a.WindowHeight == b.WindowHeight && a.WindowMaximised == b.WindowMaximised;
+         a.WindowHeight == b.WindowHeight && a.WindowMaximised == b.WindowMaximised &&
+         a.LessonsLearnt == b.LessonsLearnt;
 }
 
 // The player's own file: kept elsewhere through a link if they like, and
@@ -224,6 +228,7 @@ static Settings Merged(const Settings& onDisk, const Settings& settings, const S
   if (settings.InvertPitch != base.InvertPitch) m.InvertPitch = settings.InvertPitch;
   if (settings.Rumble != base.Rumble) m.Rumble = settings.Rumble;
   if (settings.Widescreen != base.Widescreen) m.Widescreen = settings.Widescreen;
+  if (settings.LessonsLearnt != base.LessonsLearnt) m.LessonsLearnt = settings.LessonsLearnt;
   if (settings.WindowWidth != base.WindowWidth || settings.WindowHeight != base.WindowHeight ||
       settings.WindowMaximised != base.WindowMaximised) {
     m.WindowWidth = settings.WindowWidth;  // a size is one choice, both ways at once, maximised or not

@@ -34,6 +34,9 @@ struct Settings {
   // at the next start where the desktop holds it; 0 x 0 for F3's steps.
   int WindowWidth = 0, WindowHeight = 0;
   bool WindowMaximised = false;  // that size was the window manager's maximised one
+  // The first game's lessons (how to raise the nose, how to charge) were
+  // learnt: a first launch was made.
+  bool LessonsLearnt = false;
 };
 
 constexpr Settings UsualSettings = {false, 0, false, 0, 10, false, true, true};

@@ -17,6 +17,7 @@
 #include "screens/content_stack.h"
 #include "screens/guide_screen.h"
 #include "screens/hud.h"
+#include "screens/options_choices.h"
 #include "world/city_map.h"
 #include "world/object3d.h"
 
@@ -39,6 +40,8 @@ int CLaunchScreen::Update() {
   if (KeyDown(KEY_LEFT)) yaw += AimStep;
   alRotateMatrix(LaunchView, pitch, LaunchView[0], LaunchView[1], LaunchView[2]);
   alRotateMatrix(LaunchView, yaw, 0, 1, 0);
+  if (Teaching.Lesson == LessonRaiseNose && !GameKind.Replayed && Elevation(LaunchView) >= LessonNoseRaised)
+    Teaching.Lesson = LessonCharge;
 
   bool spaceDown = KeyDown(KEY_SPACE);
   if (GuardLeft > 0) {
@@ -186,6 +189,16 @@ void CLaunchScreen::Draw() {
   // The power F would fire at, until Space charges.
   const float shown = Power > 0.0f ? Power : static_cast<float>(Teaching.SetPowerSteps) * PowerStep;
   if (assisted) DrawAimNumbers(shown);
+  if (Teaching.Lesson && !GameKind.Replayed) {  // the first game's lesson, until learnt
+    SetColour(ColourWhite);
+    alPushMatrix();
+    alTranslatef(0, -8.5f, 20);  // below the crosshair, above the assists' numbers
+    if (Teaching.Lesson == LessonRaiseNose)
+      WriteText(TextCentre, Choices.InvertPitch ? "Up raises the nose" : "Down raises the nose");
+    else
+      WriteText(TextCentre, "Hold Space to charge, release to launch");
+    alPopMatrix();
+  }
   if (HeldBack) {  // said, or the press held back would look lost
     SetColour(ColourRed);
     alPushMatrix();

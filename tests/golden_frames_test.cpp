@@ -204,6 +204,17 @@ void AimingPressHeldBack() {
   aim.Draw();
 }
 
+// A first start: the aim's lesson, the nose still level, and once raised.
+void AimingLesson(int lesson) {
+  SeedCity(7, 3);
+  BuildLaunchView();
+  Teaching.Lesson = lesson;
+  ClearKeys();
+  CLaunchScreen aim;
+  NumMissiles = 3;
+  aim.Draw();
+}
+
 void Flight() {
   SeedCity(7, 3);
   RubbleNearTarget(3);
@@ -416,6 +427,8 @@ const Scene Scenes[] = {
     {"aiming-assists-after-a-miss", 640, 480, 4, AimingAfterAMiss},
     {"aiming-assists-after-a-long-miss", 640, 480, 4, AimingAfterALongMiss},
     {"aiming-press-space-again", 640, 480, 4, AimingPressHeldBack},
+    {"aiming-lesson-raise-the-nose", 640, 480, 4, [] { AimingLesson(LessonRaiseNose); }},
+    {"aiming-lesson-charge", 640, 480, 4, [] { AimingLesson(LessonCharge); }},
     {"practice-aiming", 640, 480, 4, PracticeAiming},
     {"practice-range", 640, 480, 60, PracticeRange},
     {"title-page-400-hint", 640, 480, 400, TitleWithTheHint},

@@ -294,6 +294,12 @@ TEST(SettingsText, TheGamesSectionOnlyOnceItSaysSomething) {
       {"assists off again: the section stays and says so", "[game]\nassists = 1\npractice_hint = 2\n",
        {false, 0, false, 2},
        "[game]\nassists = 0\npractice_hint = 2\n\n[display]\ndesktop_full_screen = 0\nwindow_step = 0\n"},
+      {"the first lessons learnt", "", [] {
+         Settings s = {false, 0, false, 0};
+         s.LessonsLearnt = true;
+         return s;
+       }(),
+       "[display]\ndesktop_full_screen = 0\nwindow_step = 0\n\n[game]\nlessons_learnt = 1\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(SettingsText(c.before, c.settings), c.after) << c.what;
 }

@@ -524,6 +524,53 @@ TEST_F(NewcomerModel, HitsCity1WithinFiveShotsWithTheAssists) {
   EXPECT_GE(hits[1], 90) << "cities missed:" << missed;
 }
 
+// ---- the first game's lessons ----
+
+class Lessons : public GameTest {};
+
+// The aim says how to raise the nose until it is raised two degrees, then
+// how to charge until the first launch, which learns them for good. A game
+// played again from a replay teaches and learns nothing.
+TEST_F(Lessons, RaiseTheNoseThenChargeThenLearnt) {
+  for (bool replayed : {false, true}) {
+    SeedCity1(4);
+    Teaching.Lesson = LessonRaiseNose;
+    Teaching.LessonsLearnt = false;
+    GameKind.Replayed = replayed;
+    ClearKeys();
+    CLaunchScreen aim;
+    PushPointer = 3;
+    Keys.Down[KEY_UP] = 1;  // lowering it teaches nothing
+    for (int i = 0; i < 8; i++) aim.Update();
+    Keys.Down[KEY_UP] = 0;
+    EXPECT_EQ(Teaching.Lesson, LessonRaiseNose);
+    Keys.Down[KEY_DOWN] = 1;
+    int updates = 0;
+    while (Teaching.Lesson == LessonRaiseNose && updates < 100) {
+      aim.Update();
+      updates++;
+    }
+    Keys.Down[KEY_DOWN] = 0;
+    if (replayed) {
+      EXPECT_EQ(Teaching.Lesson, LessonRaiseNose) << "a replay teaches nothing";
+    } else {
+      EXPECT_EQ(Teaching.Lesson, LessonCharge);
+      // At the first update that raised it two degrees: a quarter degree an update.
+      EXPECT_GE(Elevation(LaunchView), LessonNoseRaised);
+      EXPECT_LT(Elevation(LaunchView), LessonNoseRaised + 0.25f);
+    }
+    Keys.Down[KEY_SPACE] = 1;
+    for (int i = 0; i < 5; i++) aim.Update();
+    EXPECT_EQ(Teaching.Lesson, replayed ? LessonRaiseNose : LessonCharge) << "charging is not yet launching";
+    Keys.Down[KEY_SPACE] = 0;
+    ASSERT_EQ(aim.Update(), ContentReplace);
+    delete ContentStack[3];
+    EXPECT_EQ(Teaching.Lesson, replayed ? LessonRaiseNose : 0);
+    EXPECT_EQ(Teaching.LessonsLearnt, !replayed);
+  }
+  GameKind.Replayed = false;
+}
+
 // ---- the power in fine steps ----
 
 class FinePower : public GameTest {};

@@ -304,6 +304,59 @@ def replay_from_the_command_line(out_dir, display):
     with_game(out_dir, display, body, state=state)
 
 
+# The first game's lesson, white, below the crosshair: "Down raises the
+# nose" in the middle, "Hold Space to charge, release to launch" across the
+# whole width.
+LESSON_ROWS = (360, 392)
+
+
+def lesson(p):
+    """Which lesson the aiming view shows: 1, 2 or None."""
+    y0, y1 = LESSON_ROWS
+    if p.count(WHITE, 0, y0, 140, y1) > 20:
+        return 2
+    if p.count(WHITE, 150, y0, 490, y1) > 50:
+        return 1
+    return None if p.count(WHITE, 0, y0, p.width - 1, y1) == 0 else "something else"
+
+
+@with_xvfb
+def a_first_game_teaches_the_shot(out_dir, display):
+    """A first start: the first aim says "Down raises the nose" until Down
+    raises it, then "Hold Space to charge, release to launch" until the
+    first launch; learnt, that is kept in quarvex.cfg, and the next start
+    says nothing."""
+    def into_aiming(game):
+        game.start()
+        picture_until(game, lambda p: p.lit() > 0, 3, "the title")
+        game.press("space")
+        picture_until(game, lambda p: p.count(BLUE) > 50, 6, "the fly-over")
+        game.press("space")
+        return picture_until(game, aiming, 3, "the aiming screen")
+
+    def body(game):
+        first = into_aiming(game)
+        check(lesson(first) == 1, "the first lesson: %s (%s)" % (lesson(first), first.path))
+        game.press("Down", 0.3)  # a few degrees
+        picture_until(game, lambda p: aiming(p) and lesson(p) == 2, 3, "the second lesson once the nose is up")
+        game.press("space", 0.06)  # a tap: the first launch
+        wait_for(lambda: not aiming(game.window_picture()), 3, "the flight", 0.01)
+        after = picture_until(game, aiming, 5, "aiming again")
+        check(lesson(after) is None, "no lesson after the first launch: %s (%s)" % (lesson(after), after.path))
+        game.press("Escape")
+        picture_until(game, lambda p: p.count(WHITE) > 0 and p.count(BLUE) == 0, 3, "the title again")
+        quit_cleanly(game)
+        with open(os.path.join(game.dir, "quarvex.cfg")) as f:
+            text = f.read()
+        check("lessons_learnt = 1" in text, "learnt, and kept: %r" % text)
+        again = into_aiming(game)
+        check(lesson(again) is None, "no lesson at the next start: %s (%s)" % (lesson(again), again.path))
+        game.press("Escape")
+        picture_until(game, lambda p: p.count(WHITE) > 0 and p.count(BLUE) == 0, 3, "the title again")
+        quit_cleanly(game)
+    with_game(out_dir, display, body)
+
+
 @with_xvfb
 def a_game_in_the_hall_of_fame(out_dir, display):
     """With an empty hall of fame, three missiles lost in city 1 make it:
@@ -371,4 +424,5 @@ def a_hall_game_ended_by_closing_is_kept(out_dir, display):
 if __name__ == "__main__":
     sys.exit(main([title_shows_the_record, controls_and_back, a_whole_short_game, display_keys,
                   close_button, no_sound_folder, practice_leaves_the_record, a_game_and_its_replay,
-                  replay_from_the_command_line, a_game_in_the_hall_of_fame, a_hall_game_ended_by_closing_is_kept]))
+                  replay_from_the_command_line, a_game_in_the_hall_of_fame, a_hall_game_ended_by_closing_is_kept,
+                  a_first_game_teaches_the_shot]))

@@ -234,11 +234,14 @@ void CAttractScreen::Draw() {
       below += 1.5f;
       WriteText(TextCentre, "Press R to watch the last game");
     }
-    if (Teaching.Hint == HintEarned) {
+    if (Teaching.Hint == HintEarned) {  // after a first game that ended early: what each one is, in full
       SetColour(ColourGreen);
       alTranslatef(0, -1.5f, 0);
       below += 1.5f;
-      WriteText(TextCentre, "T  Practice    A  Assists");
+      WriteText(TextCentre, "T  Practice range: unlimited missiles");
+      alTranslatef(0, -1.5f, 0);
+      below += 1.5f;
+      WriteText(TextCentre, "A  Assists: see where each shot went");
     }
     alTranslatef(0, below, 0);
     SetColour(ColourWhite);

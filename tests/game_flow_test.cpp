@@ -209,8 +209,15 @@ TEST_F(GameFlow, ControlsAndBack) {
   Press(KEY_K);
   Frame();
   ASSERT_NE(Active<CControlsScreen>(), nullptr);
+  Frames(5);
+  EXPECT_EQ(Active<CControlsScreen>()->Page, 0) << "the K that opened it, held, turns no page";
   Release(KEY_K);
   Frames(5);
+  for (int page : {1, 0, 1}) {  // K again: the other keys; and back
+    Tap(KEY_K);
+    Frames(2);
+    EXPECT_EQ(Active<CControlsScreen>()->Page, page);
+  }
   Press(KEY_SPACE);
   Frame();
   EXPECT_NE(Active<CControlsScreen>(), nullptr);

@@ -406,6 +406,11 @@ const Scene Scenes[] = {
     {"font", 640, 480, 127, FontSheet},
     {"controls", 640, 480, 60, Controls},
     {"controls-1024", 1024, 768, 60, Controls},
+    {"controls-more", 640, 480, 60, [] {
+       CControlsScreen controls;
+       controls.Page = 1;
+       controls.Draw();
+     }},
     {"city-banner-0", 640, 480, 200, [] { Banner(1, 0, 0); }},
     {"city-banner-60-great-shot", 640, 480, 260, [] { Banner(2, 60, 1); }},
     {"city-banner-90", 640, 480, 290, [] { Banner(12, 90, 0); }},

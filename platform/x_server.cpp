@@ -9,7 +9,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
-#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 #include <allegro.h>
 #include <xalleg.h>
@@ -100,14 +99,6 @@ bool XInputWaiting(Display* connection) {
 static bool KeyHeld(const char keys[32], KeySym symbol) {
   KeyCode code = XKeysymToKeycode(XConnection.Connection, symbol);
   return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
-}
-
-int KeyRepeatDelayMs() {
-  unsigned int delay = 0, interval = 0;
-  if (!OurXConnection() || !XkbGetAutoRepeatRate(XConnection.Connection, XkbUseCoreKbd, &delay, &interval) ||
-      delay == 0)
-    return 660;
-  return static_cast<int>(delay);
 }
 
 bool DisplayKeysHeldOnKeyboard() {

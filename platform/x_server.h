@@ -16,10 +16,6 @@ void CatchXErrors();
 // A display key (Enter, either one, F2, F3 or F11) down on the keyboard;
 // false without an X server.
 bool DisplayKeysHeldOnKeyboard();
-// How long the keyboard waits before a held key repeats, in milliseconds:
-// the X server's setting, or 660 (its usual one) without a server.
-int KeyRepeatDelayMs();
-
 // Whether another window has the X input focus now: not the game's window,
 // nor the frame a window manager put around it. Nobody's focus (the root,
 // or none, as for a moment after a mode change closes the old window) is

@@ -5,7 +5,6 @@
 
 #include <allegro.h>
 
-#include <chrono>
 
 #include "core/frame_counter.h"
 #include "core/keys.h"
@@ -25,15 +24,12 @@
 std::atomic<int> TimeVar{0};
 std::atomic<int> Quit{0};
 // No key down before, no mode change to wait out, and the next frame drawn.
-static const LoopState LoopAtStart = {{}, {}, false, 0, true};
+static const LoopState LoopAtStart = {{}, {}, false, false, true};
 LoopState Loop = LoopAtStart;
 
 void TimerFunc() { TimeVar.fetch_add(1); }
 
-static long long SteadyMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+
 void QuitFunc() { Quit.store(1); }
 
 void ResetKeySamples() { Loop = LoopAtStart; }
@@ -81,36 +77,36 @@ void DisplayKeyStep() {
   KeyEdges& seen = Loop.DisplayKeys;
   if (Loop.DisplayKeysLatched) {
     // The key that changed the mode may still be held, whatever the key
-    // array says now: it is not pressed again until it has been let go. But
-    // a display key pressed anew while the mode changed (let go and pressed
-    // again before this look) is told by the key buffer; within the
-    // keyboard's repeat delay of the latch it cannot be the held key's
-    // repeat, and it is taken.
-    bool again = false;
-    if (SteadyMs() - Loop.LatchedAtMs < KeyRepeatDelayMs())
-      for (int i = 0; i < Input.TapCount; i++)
-        for (int k : {KEY_F2, KEY_ENTER, KEY_F3, KEY_F11})
-          if (Input.Taps[i] == k) {
-            again = true;
-            seen.Was[k] = 0;
-            Keys.Down[k] = 1;
-          }
-    if (!again && XServer.DisplayKeysHeld()) {
+    // array says now: it is not pressed again until it has been let go. One
+    // let go while the mode changed was seen up just after; a press the key
+    // buffer tells since then is a new one (a quick second tap, which the
+    // array may not even show, or may show as the old key still down).
+    if (!Loop.UpAfterChange && XServer.DisplayKeysHeld()) {
       for (int k : {KEY_F2, KEY_ENTER, KEY_F3, KEY_F11}) seen.Was[k] = 1;
       return;
     }
-    Loop.DisplayKeysLatched = false;
+    if (Loop.UpAfterChange)
+      for (int i = 0; i < Input.TapCount; i++)
+        for (int k : {KEY_F2, KEY_ENTER, KEY_F3, KEY_F11})
+          if (Input.Taps[i] == k) {
+            seen.Was[k] = 0;
+            Keys.Down[k] = 1;
+          }
+    Loop.DisplayKeysLatched = Loop.UpAfterChange = false;
   }
   const bool f2Pressed = KeyPressed(seen, KEY_F2), enterPressed = KeyPressed(seen, KEY_ENTER);
   const bool f3Pressed = KeyPressed(seen, KEY_F3), f11Pressed = KeyPressed(seen, KEY_F11);
   if (f2Pressed || enterPressed || f3Pressed || f11Pressed) {
     WakeLibraryThreads();  // a mode change needs the library's threads
     Loop.DisplayKeysLatched = true;
-    Loop.LatchedAtMs = SteadyMs();
   }
   bool ok = HandleDisplayKeys(f2Pressed, enterPressed);
   // The sizes' keys only when the flags' keys did nothing this iteration.
   if (ok && !f2Pressed && !enterPressed) ok = HandleSizeKeys(f3Pressed, f11Pressed);
+  // Whether the keys that changed the mode were let go while it changed:
+  // looked at the moment it is done, before a key pressed anew can be down.
+  if (Loop.DisplayKeysLatched && (f2Pressed || enterPressed || f3Pressed || f11Pressed))
+    Loop.UpAfterChange = !XServer.DisplayKeysHeld();
   if (ok) ok = FollowWindowResize();
   if (ok) ok = FollowFullScreenGrant();
   if (ok) ok = TakeDisplayChoice();

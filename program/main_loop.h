@@ -17,7 +17,7 @@ struct LoopState {
   KeyEdges Escape;        // seen after each update
   KeyEdges DisplayKeys;   // F2, Enter, F3 and F11, seen after each drawing
   bool DisplayKeysLatched;  // since a mode change, until the display keys are up on the keyboard
-  long long LatchedAtMs;    // when it latched, on the steady clock
+  bool UpAfterChange;       // the display keys were up just after the mode change
   bool DrawNextFrame;       // false when pacing decided to skip the next drawing
 };
 extern LoopState Loop;

@@ -241,21 +241,27 @@ TEST_F(Display, AKeyHeldThroughAModeChangeIsNotPressedAgain) {
   XServer = LibraryXServer;
 }
 
-// A display key let go and pressed again while the mode changed (a quick
-// second tap on a busy machine) leaves no trace in the key array and is
-// held on the keyboard at the first look after: only the key buffer tells
-// the new press. Within the keyboard's repeat delay of the first press it
-// cannot be the held key's repeat, so it is taken; later it may be, so it
-// is not.
+// A display key let go while the mode changed, and pressed again before
+// the next look (a quick second tap on a busy machine), is down on the
+// keyboard at that look, and the key array may show nothing of it: only the
+// key buffer tells the new press. Whether the key was let go is looked at
+// the moment the mode change is done. Held through it, the buffer's press
+// (a repeat, or the library pressing what it finds held) is no new one.
+int HeldLooks;                  // DisplayKeysHeld calls so far
+std::vector<bool> HeldAnswers;  // what each says; the last one from then on
+
 TEST_F(Display, ADisplayKeyPressedAgainDuringAModeChangeIsTaken) {
-  XServer.DisplayKeysHeld = [] { return HeldOnKeyboard; };
+  XServer.DisplayKeysHeld = []() -> bool {
+    const size_t look = static_cast<size_t>(HeldLooks++);
+    return HeldAnswers[look < HeldAnswers.size() ? look : HeldAnswers.size() - 1];
+  };
   const struct {
     const char* what;
-    int lateMs;  // how long after the latch the buffer's press is looked at
+    std::vector<bool> held;  // the keyboard at each look: just after the change, then the next iteration's
     size_t modes;
   } cases[] = {
-      {"at once", 0, 2},
-      {"past the repeat delay: perhaps the repeat", 5000, 1},
+      {"let go during the change, pressed again", {false, true}, 2},
+      {"held through the change", {true, true}, 1},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -263,19 +269,22 @@ TEST_F(Display, ADisplayKeyPressedAgainDuringAModeChangeIsTaken) {
     ResetKeySamples();
     DisplayMode.FullScreen = DisplayMode.HighResolution = false;
     key[KEY_ENTER] = 1;
-    HeldOnKeyboard = true;
+    HeldLooks = 0;
+    HeldAnswers = c.held;
     ReadInput();
     DisplayKeyStep();  // the first press: full screen
     ASSERT_EQ(Requests.size(), 1u) << c.what;
-    Loop.LatchedAtMs -= c.lateMs;
-    key[KEY_ENTER] = 0;  // forgotten by the array; down on the keyboard again
+    key[KEY_ENTER] = 0;  // forgotten by the array
     ReadInput();
-    Input.Taps[0] = KEY_ENTER;
+    Input.Taps[0] = KEY_ENTER;  // the buffer: a press since the last look
     Input.TapCount = 1;
     DisplayKeyStep();
     EXPECT_EQ(Requests.size(), c.modes) << c.what;
-    ReadInput();
-    DisplayKeyStep();
+    HeldAnswers = {false};
+    for (int i = 0; i < 3; i++) {
+      ReadInput();
+      DisplayKeyStep();
+    }
     EXPECT_EQ(Requests.size(), c.modes) << c.what << ": once";
   }
   ClearKeys();

@@ -56,12 +56,21 @@ def covers_the_screen(game):
         d.close()
     screen = WindowPicture(game.display, root)
     check((screen.width, screen.height) == DESKTOP, "the screen is %dx%d" % (screen.width, screen.height))
+    # A window just mapped shows what was under it until the game's first
+    # frame, and the screen is read in strips: what counts is the picture
+    # once drawn, the same on two looks in a row.
+    looks = []
+
     def spanning():
         # The title page's prompts at the top, its emblem at the bottom.
         b = WindowPicture(game.display, root).bounds()
-        check(b is None or (b[0] >= 240 and b[2] < 1680), "light outside the 4:3 area, in the bars: %s" % (b,))
-        return b if b and b[2] - b[0] > 700 and b[3] - b[1] > 700 else None
-    wait_for(spanning, 15, "the title page spanning the 4:3 area", interval=0.2)
+        looks.append(b)
+        good = [l for l in looks[-2:] if l and l[0] >= 240 and l[2] < 1680 and l[2] - l[0] > 700 and l[3] - l[1] > 700]
+        return len(good) == 2
+    try:
+        wait_for(spanning, 15, "the title page spanning the 4:3 area, and no light in the bars", interval=0.2)
+    except ScenarioFailed as failure:
+        raise ScenarioFailed("%s; what was lit, look by look: %s" % (failure, looks)) from None
 
 
 def quit_game(game):

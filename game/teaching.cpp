@@ -47,6 +47,8 @@ void ShotMissed(const float* from, const float* to, bool ground) {
   s.Known = true;
 }
 
+bool EndExplained() { return Teaching.FirstGame || AssistsShown(); }
+
 void TeachFromEvent(const GameEvent& e) {
   if (e.Kind == EventCityBegun) ForgetLastShot();  // a new city: the last one's shot says nothing here
   if (e.Kind == EventLaunch && Teaching.Lesson && !GameKind.Replayed) {  // the first launch: learnt

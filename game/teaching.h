@@ -34,12 +34,18 @@ struct TeachingState {
   // nose until it is raised, then how to charge until the first launch.
   int Lesson;          // 0 none, or LessonRaiseNose, LessonCharge
   bool LessonsLearnt;  // kept in "quarvex.cfg"
+  // The game under way began before the lessons were learnt: its last miss
+  // shows what it was before "Game Over", as with the assists. Kept in its
+  // replay, which plays the same screens.
+  bool FirstGame;
 };
 extern TeachingState Teaching;
 
 constexpr int LessonRaiseNose = 1;
 constexpr int LessonCharge = 2;
 constexpr float LessonNoseRaised = 2.0f;  // degrees of elevation that count as the nose raised
+constexpr int LastMissFrames = 100;       // the last miss, shown before "Game Over"
+constexpr int GameOverPromptAfter = 100;  // "Press Space" under "Game Over", once it has spun a while
 constexpr int HintEarned = 1;
 constexpr int HintDone = 2;
 constexpr int AssistNoticeFrames = 50;
@@ -53,6 +59,8 @@ constexpr size_t MaxPathPoints = 6000;   // two minutes of flight; a longer one 
 void NoteGameLeft();
 // Whether the assists show now: chosen, or on the practice range.
 bool AssistsShown();
+// Whether a game's end is explained: in a first game, or with the assists.
+bool EndExplained();
 
 // The last shot, recorded while the assists show. A flight starts its path
 // at the launch point and adds each step's new position; a miss ends it

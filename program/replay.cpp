@@ -221,6 +221,7 @@ void StartPlayback(const ReplayData& replay) {
   Randomness = replay.Start;
   GlobalTimer = replay.Timer;
   Teaching.Assists = replay.Assists;
+  Teaching.FirstGame = replay.FirstGame;
   HaltSound();
   Bonus = 0;
   PushContent(new CGameScreen());
@@ -306,6 +307,7 @@ bool ReplayAfterUpdate(bool wasInGame, const RandomState& before, unsigned int t
     r.Recorded.Start = before;
     r.Recorded.Timer = timerBefore;
     r.Recorded.Assists = Teaching.Assists;
+    r.Recorded.FirstGame = Teaching.FirstGame;
     r.MarksTaken = 0;
     TakeMarks(0);  // the first city, begun by the Space that started the game
     return false;

@@ -66,7 +66,7 @@ std::vector<unsigned char> EncodeReplay(const ReplayData& r) {
   for (uint32_t word : r.Start.Words) Put(out, word, 4);
   Put(out, static_cast<uint64_t>(r.Start.Front), 1);
   Put(out, r.Timer, 4);
-  Put(out, r.Assists ? 1 : 0, 1);
+  Put(out, (r.Assists ? 1 : 0) | (r.FirstGame ? 2 : 0), 1);
   Put(out, static_cast<uint16_t>(r.CityReached), 2);
   Put(out, r.Checksums.size(), 2);
   for (uint32_t c : r.Checksums) Put(out, c, 4);
@@ -141,11 +141,12 @@ bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& r, std::st
   uint64_t timer, flags, city, count;
   if (!in.Get(timer, 4) || !in.Get(flags, 1) || !in.Get(city, 2) || !in.Get(count, 2))
     return Fail(why, "it is cut short");
-  if (flags > 1) return Fail(why, "it holds settings this game does not know");
+  if (flags > (v == ReplayFormatVersion ? 3u : 1u)) return Fail(why, "it holds settings this game does not know");
   if (in.Size - in.At < count * 4) return Fail(why, "it is cut short");
   r.Date = static_cast<int64_t>(date);
   r.Timer = static_cast<uint32_t>(timer);
-  r.Assists = flags != 0;
+  r.Assists = (flags & 1) != 0;
+  r.FirstGame = (flags & 2) != 0;
   r.CityReached = static_cast<int>(city);
   for (uint64_t i = 0; i < count; i++) {
     uint64_t c = 0;

@@ -13,7 +13,7 @@
 //   i64  date               seconds since 1970, when the game began
 //   31 x u32, u8 front      the random sequence's whole state at the game's start
 //   u32  timer              GlobalTimer at the game's start
-//   u8   flags              bit 0: the assists were on
+//   u8   flags              bit 0: the assists were on; bit 1: a first game
 //   u16  city reached
 //   u16  n, n x u32         a checksum for each city begun
 //   u32  n, n x (u32 update, u8 kind, u32 check)
@@ -63,6 +63,7 @@ struct ReplayData {
   RandomState Start;
   uint32_t Timer;
   bool Assists;
+  bool FirstGame = false;  // begun before the first game's lessons were learnt
   int CityReached;
   std::vector<uint32_t> Checksums;
   std::vector<ReplayMark> Marks;   // none in a file of the first format

@@ -4,11 +4,19 @@
 
 #include "core/keys.h"
 #include "game/game_state.h"
+#include "game/teaching.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
 
 int CGameOverScreen::Update() {
+  if (Cause) {
+    if (Cause->Update() != ContentStay) {
+      Cause.reset();
+      SpaceHeld = KeyDown(KEY_SPACE) ? 1 : 0;  // a Space held through it ends nothing until let go
+    }
+    return ContentStay;
+  }
   FrameCount++;
   bool spaceDown = KeyDown(KEY_SPACE);
   if (SpaceHeld && !spaceDown) return ContentPop;
@@ -17,6 +25,10 @@ int CGameOverScreen::Update() {
 }
 
 void CGameOverScreen::Draw() {
+  if (Cause) {
+    Cause->Draw();
+    return;
+  }
   SetColour(ColourRed);
   alPushMatrix();
   alTranslatef(0, 0, 8);
@@ -30,4 +42,15 @@ void CGameOverScreen::Draw() {
   alTranslatef(0, -11, 16);
   WriteText(TextCentre, "City %d", Round);
   alPopMatrix();
+
+  if (EndExplained() && FrameCount >= GameOverPromptAfter) {
+    SetColour(ColourWhite);
+    alPushMatrix();
+    alTranslatef(0, -9.5f, 16);
+    if (InputSource.PadSpaceName)
+      WriteText(TextCentre, "Press %s", InputSource.PadSpaceName);
+    else
+      WriteText(TextCentre, "Press Space");
+    alPopMatrix();
+  }
 }

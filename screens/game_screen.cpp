@@ -22,6 +22,7 @@ CGameScreen::CGameScreen(int practiceCity) : FrameCount(0) {
   Teaching.Practice = practiceCity > 0;
   ForgetLastShot();
   Teaching.SetPowerSteps = 0;  // each game sets its own, as its replay will
+  if (!GameKind.Replayed) Teaching.FirstGame = Teaching.Lesson != 0 && practiceCity == 0;  // a replay's says so
   ForgetCityChecksums();
 }
 

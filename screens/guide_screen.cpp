@@ -103,7 +103,12 @@ int CGuideScreen::Update() {
 
   EndFlight(building ? EndBuilding : EndGround, position, from);
   if (GameOverAfterMiss()) {
-    PushContent(new CGameOverScreen());
+    // Explained, why it is over shows first: "Penalty!!" for the building,
+    // or the aim showing the miss that spent the last missile.
+    CContentBase* cause = nullptr;
+    if (EndExplained())
+      cause = building ? static_cast<CContentBase*>(new CPenaltyScreen()) : new CLaunchScreen(false, LastMissFrames);
+    PushContent(new CGameOverScreen(cause));
     return ContentReplaceTwo;
   }
   PushContent(new CLaunchScreen());

@@ -23,9 +23,10 @@
 
 static const float AimStep = 0.25f;  // degrees per frame
 
-CLaunchScreen::CLaunchScreen(bool afterFlyOver)
+CLaunchScreen::CLaunchScreen(bool afterFlyOver, int reviewFrames)
     : Power(0.0f), SpaceHeld(0), Armed(KeyDown(KEY_SPACE) ? 0 : 1),
-      GuardLeft(afterFlyOver && AssistsShown() ? SkipGuardFrames : 0), HeldBack(false), FineKeys{}, FineRepeat{} {
+      GuardLeft(afterFlyOver && AssistsShown() ? SkipGuardFrames : 0), HeldBack(false), FineKeys{}, FineRepeat{},
+      ReviewLeft(reviewFrames) {
   // The HUD reads PlayerView's position: show the launcher's while aiming.
   PlayerView[12] = LaunchView[12];
   PlayerView[13] = LaunchView[13];
@@ -33,6 +34,7 @@ CLaunchScreen::CLaunchScreen(bool afterFlyOver)
 }
 
 int CLaunchScreen::Update() {
+  if (ReviewLeft > 0) return --ReviewLeft == 0 ? ContentPop : ContentStay;
   float pitch = 0.0f, yaw = 0.0f;
   if (KeyDown(KEY_UP)) pitch = -AimStep;
   if (KeyDown(KEY_DOWN)) pitch += AimStep;

@@ -21,8 +21,10 @@ class CLaunchScreen : public CContentBase {
   KeyEdges FineKeys;      // Page Up, Page Down and F, as this screen saw them
   KeyRepeats FineRepeat;  // Page Up and Page Down held: the power keeps stepping
 
-  // afterFlyOver: the fly-over ended by itself just now.
-  explicit CLaunchScreen(bool afterFlyOver = false);
+  int ReviewLeft;  // a view of the last miss only, for so many updates; no aiming
+  // afterFlyOver: the fly-over ended by itself just now. reviewFrames: only
+  // shows the aim after the last miss, that long, taking no keys.
+  explicit CLaunchScreen(bool afterFlyOver = false, int reviewFrames = 0);
   ~CLaunchScreen() override {}
   int Update() override;
   void Draw() override;

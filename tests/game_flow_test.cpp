@@ -10,6 +10,7 @@
 #include "render/colour.h"
 #include "screens/attract_screen.h"
 #include "screens/controls_screen.h"
+#include "game/teaching.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_screen.h"
 #include "screens/guide_screen.h"
@@ -158,6 +159,70 @@ TEST_F(GameFlow, AWholeGame) {
   ASSERT_NE(Active<CAttractScreen>(), nullptr);
   EXPECT_EQ(Sounds(SoundStart), starts + 1);
   EXPECT_EQ(Active<CAttractScreen>()->FrameCount, 0);
+}
+
+// The last missiles spent: in a first game (its lessons pending at its
+// start) or with the assists, "Game Over" waits for what ended the game,
+// "Penalty!!" for its 50 updates or the aim showing the last miss, and
+// says "Press Space" once it has tumbled a while; otherwise (lessons learnt,
+// assists off) "Game Over" comes at once, as ever.
+TEST_F(GameFlow, TheLastMissIsShownBeforeGameOverWhenExplained) {
+  const struct {
+    const char* what;
+    bool firstGame, assists, building;
+    int causeUpdates;  // 0: no cause, "Game Over" at once
+  } cases[] = {
+      {"lessons learnt, assists off, a building", false, false, true, 0},
+      {"lessons learnt, assists off, the ground", false, false, false, 0},
+      {"a first game, a building", true, false, true, 50},
+      {"a first game, the ground", true, false, false, LastMissFrames},
+      {"with the assists, the ground", false, true, false, LastMissFrames},
+  };
+  for (const auto& c : cases) {
+    SeedRandom(2024);
+    StartTitle();
+    Teaching.Lesson = c.firstGame ? LessonRaiseNose : 0;
+    Teaching.Assists = c.assists;
+    Press(KEY_SPACE);
+    Frame();
+    Release(KEY_SPACE);
+    ToAiming();
+    EXPECT_EQ(Teaching.FirstGame, c.firstGame) << c.what;
+    NumMissiles = c.building ? 2 : 1;  // the last ones
+    if (c.building) {
+      Shot building;
+      ASSERT_TRUE(FindShot(ContentReplaceWithTwo, building)) << c.what;
+      Fire(building);
+    } else {
+      Frames(SkipGuardFrames + 1);  // past the assists' skip guard
+      Press(KEY_SPACE);
+      Frame();  // a one-frame tap: into the ground
+      Release(KEY_SPACE);
+      Frame();
+    }
+    Fly();
+    CGameOverScreen* over = Active<CGameOverScreen>();
+    ASSERT_NE(over, nullptr) << c.what;
+    EXPECT_EQ(NumMissiles, 0) << c.what;
+    if (c.causeUpdates == 0) {
+      EXPECT_EQ(over->Cause, nullptr) << c.what;
+    } else {
+      ASSERT_NE(over->Cause, nullptr) << c.what;
+      EXPECT_EQ(dynamic_cast<CPenaltyScreen*>(over->Cause.get()) != nullptr, c.building) << c.what;
+      Press(KEY_SPACE);  // a Space meanwhile ends nothing
+      Frames(c.causeUpdates - 1);
+      Release(KEY_SPACE);
+      EXPECT_NE(over->Cause, nullptr) << c.what << ": still the cause";
+      Frame();
+      EXPECT_EQ(over->Cause, nullptr) << c.what << ": then Game Over";
+      EXPECT_EQ(Active<CGameOverScreen>(), over);
+    }
+    EXPECT_EQ(over->FrameCount, 0) << c.what << ": Game Over tumbles from its start";
+    Tap(KEY_SPACE);
+    Frame();
+    ASSERT_NE(Active<CAttractScreen>(), nullptr) << c.what;
+    Teaching = TeachingState{};
+  }
 }
 
 TEST_F(GameFlow, SpaceSkipsTheFlyOverAndDisarmsTheLauncher) {

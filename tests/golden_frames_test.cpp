@@ -425,6 +425,10 @@ const Scene Scenes[] = {
     {"penalty-0", 640, 480, 700, [] { Penalty(0); }},
     {"penalty-49", 640, 480, 749, [] { Penalty(49); }},
     {"game-over-60", 640, 480, 900, [] { GameOver(60); }},
+    {"game-over-press-space", 640, 480, 900, [] {  // a first game's, once tumbled a while
+       Teaching.FirstGame = true;
+       GameOver(GameOverPromptAfter);
+     }},
     {"paused-aiming", 640, 480, 4, PausedAiming},
     {"sound-off-title", 640, 480, 400, SoundOffOnTheTitle},
     // Beyond the game's own frames: the practice range and the assists.

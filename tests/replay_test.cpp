@@ -41,6 +41,7 @@ ReplayData Sample() {
   SkipRandom(r.Start, 4321);
   r.Timer = 987;
   r.Assists = true;
+  r.FirstGame = true;
   r.CityReached = 3;
   r.Checksums = {1, 0xDEADBEEF, 42};
   r.Marks = {{0, MarkCityStart, 7}, {120, MarkFlightEnd, 0xFFFFFFFF}, {120, MarkCityStart, 9}, {299, MarkFlightEnd, 1}};
@@ -56,6 +57,7 @@ void ExpectSame(const ReplayData& a, const ReplayData& b, const char* what) {
   EXPECT_TRUE(SameRandom(a.Start, b.Start)) << what;
   EXPECT_EQ(a.Timer, b.Timer) << what;
   EXPECT_EQ(a.Assists, b.Assists) << what;
+  EXPECT_EQ(a.FirstGame, b.FirstGame) << what;
   EXPECT_EQ(a.CityReached, b.CityReached) << what;
   EXPECT_EQ(a.Checksums, b.Checksums) << what;
   ASSERT_EQ(a.Marks.size(), b.Marks.size()) << what;
@@ -218,7 +220,7 @@ TEST(ReplayFormat, InsidesThatDoNotAddUpAreRefused) {
     return sealed(b);
   };
   std::vector<unsigned char> badFlags = base;
-  badFlags[flagsAt] = 2;
+  badFlags[flagsAt] = 4;  // bits 0 and 1 are known
   badFlags.insert(badFlags.end(), {0, 0, 0, 0});
   std::vector<unsigned char> badFront = base;
   badFront[flagsAt - 5] = 31;

@@ -12,6 +12,7 @@ struct HallEntry {
   int MissilesSpent;
   int64_t Date;        // seconds since 1970
   std::string Replay;  // a file name, never a path
+  bool Assisted = false;  // played with the assists on: marked, and ranked alike
 };
 
 constexpr int HallSize = 10;

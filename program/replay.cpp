@@ -331,7 +331,8 @@ void FinishRecording() {
     name.clear();
   }
   // A game in which no missile left the launcher is no game to rank.
-  if (Score.Launches > 0) OfferToHall(Round, Score.GreatShots, Score.MissilesSpent, r.Recorded.Date, name);
+  if (Score.Launches > 0)
+    OfferToHall(Round, Score.GreatShots, Score.MissilesSpent, r.Recorded.Date, name, r.Recorded.Assists);
 }
 
 bool ReplayVerdictShown() { return !Replays.Playing && Replays.VerdictLeft > 0; }

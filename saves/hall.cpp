@@ -111,8 +111,9 @@ bool SaveUnsavedToHall(std::string* why) {
   return saved;
 }
 
-void OfferToHall(int city, int greatShots, int missilesSpent, long long date, const std::string& replayName) {
-  HallEntry game = {"", city, greatShots, missilesSpent, date, replayName};
+void OfferToHall(int city, int greatShots, int missilesSpent, long long date, const std::string& replayName,
+                 bool assisted) {
+  HallEntry game = {"", city, greatShots, missilesSpent, date, replayName, assisted};
   Hall.Pending = Hall.Kept && HallPlace(Hall.Table, game) >= 0;
   if (Hall.Pending) Hall.Entry = game;
 }
@@ -172,12 +173,12 @@ int PrintHall(const char* path) {
     printf("The hall of fame is empty.\n");
     return 0;
   }
-  printf("%4s  %-8s  %4s  %11s  %14s  %-20s  %s\n", "", "Name", "City", "Great shots", "Missiles spent", "Date",
-         "Replay");
+  printf("%4s  %-8s  %4s  %11s  %14s  %7s  %-20s  %s\n", "", "Name", "City", "Great shots", "Missiles spent",
+         "Assists", "Date", "Replay");
   for (size_t i = 0; i < table.size(); i++) {
     const HallEntry& e = table[i];
-    printf("%3zu.  %-8s  %4d  %11d  %14d  %-20s  %s\n", i + 1, e.Name.c_str(), e.City, e.GreatShots, e.MissilesSpent,
-           HallDate(e.Date).c_str(), e.Replay.empty() ? "-" : e.Replay.c_str());
+    printf("%3zu.  %-8s  %4d  %11d  %14d  %7s  %-20s  %s\n", i + 1, e.Name.c_str(), e.City, e.GreatShots,
+           e.MissilesSpent, e.Assisted ? "A" : "-", HallDate(e.Date).c_str(), e.Replay.empty() ? "-" : e.Replay.c_str());
   }
   return 0;
 }

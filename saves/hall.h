@@ -48,7 +48,8 @@ bool SaveToHall(const HallEntry& game, std::string* why);
 bool SaveUnsavedToHall(std::string* why);
 // A game just ended with its replay saved under replayName (or none): it
 // waits for its name when it makes the table.
-void OfferToHall(int city, int greatShots, int missilesSpent, long long date, const std::string& replayName);
+void OfferToHall(int city, int greatShots, int missilesSpent, long long date, const std::string& replayName,
+                 bool assisted = false);
 // The name given: the waiting game saved under it (messages to stderr).
 void NameHallEntry(const std::string& name);
 // The program ends with a game still waiting: saved under the last name;

@@ -25,7 +25,8 @@ std::string HallText(const std::vector<HallEntry>& table) {
   std::string text = std::string(HallHeader) + "\n";
   for (const HallEntry& e : table)
     text += e.Name + "\t" + std::to_string(e.City) + "\t" + std::to_string(e.GreatShots) + "\t" +
-            std::to_string(e.MissilesSpent) + "\t" + HallDate(e.Date) + "\t" + e.Replay + "\n";
+            std::to_string(e.MissilesSpent) + "\t" + HallDate(e.Date) + "\t" + e.Replay + "\t" +
+            (e.Assisted ? "A" : "-") + "\n";
   return text;
 }
 
@@ -61,10 +62,11 @@ bool ReplayFileName(const std::string& name) {
   return true;
 }
 
-const char* LineProblem(const std::string& line, HallEntry& e) {
+// first: a line of the first version, six fields with no assists.
+const char* LineProblem(const std::string& line, HallEntry& e, bool first) {
   if (line.size() > HallLineLength) return "too long";
   const std::vector<std::string> f = Fields(line);
-  if (f.size() != 6) return "not six fields";
+  if (f.size() != (first ? 6u : 7u)) return first ? "not six fields" : "not seven fields";
   e.Name = f[0];
   if (!ValidHallName(e.Name)) return "not a name of 1 to 8 of A-Z, 0-9, \".\" and \"-\"";
   if (!Count(f[1], 99999, e.City) || e.City < 1) return "not a city";
@@ -73,6 +75,8 @@ const char* LineProblem(const std::string& line, HallEntry& e) {
   if (!ParseHallDate(f[4], e.Date)) return "not a date";
   e.Replay = f[5];
   if (!ReplayFileName(e.Replay)) return "not a replay's name";
+  e.Assisted = !first && f[6] == "A";
+  if (!first && f[6] != "A" && f[6] != "-") return "not \"A\" or \"-\" for the assists";
   return nullptr;
 }
 
@@ -82,7 +86,7 @@ bool ParseHall(const std::string& text, std::vector<HallEntry>& table, std::vect
   table.clear();
   size_t start = 0;
   int number = 0;
-  bool headed = false;
+  bool headed = false, first = false;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -92,13 +96,14 @@ bool ParseHall(const std::string& text, std::vector<HallEntry>& table, std::vect
     if (!line.empty() && line.back() == '\r') line.pop_back();  // an editor's line ends
     if (!headed) {
       if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF) line.erase(0, 3);  // a BOM
-      if (line != HallHeader) return false;
+      if (line != HallHeader && line != HallFirstHeader) return false;
+      first = line == HallFirstHeader;
       headed = true;
       continue;
     }
     if (line.empty()) continue;
     HallEntry e;
-    if (const char* problem = LineProblem(line, e)) {
+    if (const char* problem = LineProblem(line, e, first)) {
       problems.push_back("line " + std::to_string(number) + ": " + problem + "; skipped");
       continue;
     }

@@ -45,8 +45,9 @@ void CHallScreen::Draw() {
     const HallEntry& e = Hall.Table[i];
     alTranslatef(0, -1.5f, 0);
     SetColour(i == Chosen ? ColourRed : ColourWhite);
-    WriteText(TextLeft, "%2d  %-8s %5d  %5d  %5d  %.10s", i + 1, e.Name.c_str(), e.City, e.GreatShots,
-              e.MissilesSpent, HallDate(e.Date).c_str());
+    // A game played with the assists has a small "A" after its name.
+    WriteText(TextLeft, "%2d  %-8s%c%5d  %5d  %5d  %.10s", i + 1, e.Name.c_str(), e.Assisted ? 'A' : ' ', e.City,
+              e.GreatShots, e.MissilesSpent, HallDate(e.Date).c_str());
   }
   alPopMatrix();
   alPushMatrix();

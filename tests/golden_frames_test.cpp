@@ -318,7 +318,7 @@ void FillHall() {
   LoadHall("");
   const char* names[] = {"ANNA", "BO", "CHRIS-7", "D.E", "EVA", "FINN", "GRETA", "HUGO", "IDA", "JONAS123"};
   for (int i = 0; i < HallSize; i++)
-    PlaceInHall(Hall.Table, {names[i], 14 - i, (3 * i) % 5, 10 + 2 * i, 1797000000 + 86400LL * i, ""});
+    PlaceInHall(Hall.Table, {names[i], 14 - i, (3 * i) % 5, 10 + 2 * i, 1797000000 + 86400LL * i, "", i == 1});
 }
 
 void HallPage() {

@@ -14,6 +14,7 @@
 #include "game/game_log.h"
 #include "game/game_state.h"
 #include "game/hall_table.h"
+#include "game/teaching.h"
 #include "program/replay.h"
 #include "saves/hall.h"
 #include "saves/hall_text.h"
@@ -73,14 +74,19 @@ TEST(HallTable, Names) {
 TEST(HallFile, RoundTripAndWhatEditorsDo) {
   std::vector<HallEntry> table = {Game("ANNA", 7, 3, 12, 1797000000, "2026-12-16-195000.qvr"),
                                   Game("BO", 2, 0, 4, 1797000100)};
+  table[0].Assisted = true;
   const std::string text = HallText(table);
   EXPECT_EQ(text,
-            "Quarvex hall of fame\t1\n"
-            "ANNA\t7\t3\t12\t2026-12-11T14:40:00Z\t2026-12-16-195000.qvr\n"
-            "BO\t2\t0\t4\t2026-12-11T14:41:40Z\t\n");
+            "Quarvex hall of fame\t2\n"
+            "ANNA\t7\t3\t12\t2026-12-11T14:40:00Z\t2026-12-16-195000.qvr\tA\n"
+            "BO\t2\t0\t4\t2026-12-11T14:41:40Z\t\t-\n");
+  // The first version's file, as earlier versions of the game wrote it: read alike, none assisted.
+  const std::string first = "Quarvex hall of fame\t1\n"
+                            "ANNA\t7\t3\t12\t2026-12-11T14:40:00Z\t2026-12-16-195000.qvr\n"
+                            "BO\t2\t0\t4\t2026-12-11T14:41:40Z\t\n";
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  for (const std::string& form : {text, crlf, "\xEF\xBB\xBF" + text, text + "\n\n"}) {
+  for (const std::string& form : {text, crlf, "\xEF\xBB\xBF" + text, text + "\n\n", first}) {
     std::vector<HallEntry> back;
     std::vector<std::string> problems;
     ASSERT_TRUE(ParseHall(form, back, problems));
@@ -89,28 +95,32 @@ TEST(HallFile, RoundTripAndWhatEditorsDo) {
     EXPECT_EQ(back[0].Name, "ANNA");
     EXPECT_EQ(back[0].Date, 1797000000);
     EXPECT_EQ(back[0].Replay, "2026-12-16-195000.qvr");
+    EXPECT_EQ(back[0].Assisted, form != first);
+    EXPECT_FALSE(back[1].Assisted);
     EXPECT_EQ(back[1].MissilesSpent, 4);
   }
 }
 
 // A bad line is skipped and says why; the rest still counts.
 TEST(HallFile, BadLinesAreSkipped) {
-  const std::string good = "ANNA\t7\t3\t12\t2026-12-11T08:53:20Z\t\n";
+  const std::string good = "ANNA\t7\t3\t12\t2026-12-11T08:53:20Z\t\t-\n";
   const struct {
     const char* what;
     std::string line;
     const char* problem;
   } cases[] = {
-      {"garbage", "#!%&/()\n", "not six fields"},
+      {"garbage", "#!%&/()\n", "not seven fields"},
       {"a long line", std::string(300, 'A') + "\n", "too long"},
-      {"a lower-case name", "anna\t7\t3\t12\t2026-12-11T08:53:20Z\t\n", "not a name"},
-      {"a name too long", "ANNABELLE\t7\t3\t12\t2026-12-11T08:53:20Z\t\n", "not a name"},
-      {"city 0", "BO\t0\t3\t12\t2026-12-11T08:53:20Z\t\n", "not a city"},
-      {"a negative count", "BO\t3\t-3\t12\t2026-12-11T08:53:20Z\t\n", "great shots"},
-      {"a huge count", "BO\t3\t3\t99999999999\t2026-12-11T08:53:20Z\t\n", "missiles"},
-      {"30 February", "BO\t3\t3\t12\t2026-02-30T08:53:20Z\t\n", "not a date"},
-      {"a replay path", "BO\t3\t3\t12\t2026-12-11T08:53:20Z\t../../etc/passwd\n", "not a replay's name"},
-      {"seven fields", "BO\t3\t3\t12\t2026-12-11T08:53:20Z\t\tmore\n", "not six fields"},
+      {"a lower-case name", "anna\t7\t3\t12\t2026-12-11T08:53:20Z\t\t-\n", "not a name"},
+      {"a name too long", "ANNABELLE\t7\t3\t12\t2026-12-11T08:53:20Z\t\t-\n", "not a name"},
+      {"city 0", "BO\t0\t3\t12\t2026-12-11T08:53:20Z\t\t-\n", "not a city"},
+      {"a negative count", "BO\t3\t-3\t12\t2026-12-11T08:53:20Z\t\t-\n", "great shots"},
+      {"a huge count", "BO\t3\t3\t99999999999\t2026-12-11T08:53:20Z\t\t-\n", "missiles"},
+      {"30 February", "BO\t3\t3\t12\t2026-02-30T08:53:20Z\t\t-\n", "not a date"},
+      {"a replay path", "BO\t3\t3\t12\t2026-12-11T08:53:20Z\t../../etc/passwd\t-\n", "not a replay's name"},
+      {"six fields, the first version's line", "BO\t3\t3\t12\t2026-12-11T08:53:20Z\t\n", "not seven fields"},
+      {"eight fields", "BO\t3\t3\t12\t2026-12-11T08:53:20Z\t\t-\tmore\n", "not seven fields"},
+      {"an assists mark it does not know", "BO\t3\t3\t12\t2026-12-11T08:53:20Z\t\tyes\n", "for the assists"},
   };
   for (const auto& c : cases) {
     std::vector<HallEntry> table;
@@ -124,7 +134,7 @@ TEST(HallFile, BadLinesAreSkipped) {
   }
   // Twelve games: the best ten kept, each one over said.
   std::string many = std::string(HallHeader) + "\n";
-  for (int i = 0; i < 12; i++) many += "P\t" + std::to_string(i + 1) + "\t0\t1\t2026-12-11T08:53:20Z\t\n";
+  for (int i = 0; i < 12; i++) many += "P\t" + std::to_string(i + 1) + "\t0\t1\t2026-12-11T08:53:20Z\t\t-\n";
   std::vector<HallEntry> table;
   std::vector<std::string> problems;
   ASSERT_TRUE(ParseHall(many, table, problems));
@@ -133,7 +143,7 @@ TEST(HallFile, BadLinesAreSkipped) {
   EXPECT_EQ(table[9].City, 3);
   EXPECT_EQ(problems.size(), 2u);
   // Not a hall of fame at all.
-  for (const std::string& other : {std::string(""), std::string("Quarvex hall of fame\t2\n") + good, good,
+  for (const std::string& other : {std::string(""), std::string("Quarvex hall of fame\t3\n") + good, good,
                                    std::string("\x7f" "ELF\x02\x01", 6)}) {
     EXPECT_FALSE(ParseHall(other, table, problems));
     EXPECT_TRUE(table.empty());
@@ -489,6 +499,36 @@ TEST_F(HallOfFame, TheTitlesPageAndItsReplay) {
   Frame();
   EXPECT_TRUE(ReplayPlaying()) << "its replay";
   EXPECT_NE(Active<CGameScreen>(), nullptr);
+}
+
+// A game played with the assists is marked in the hall, and ranked alike.
+TEST_F(HallOfFame, AnAssistedGameIsMarked) {
+  for (bool assists : {true, false}) {
+    remove(GameFolder.File("hall.txt").c_str());  // each game alone in its table
+    LoadHall(GameFolder.File("hall.txt").c_str());
+    StartTitle();
+    Frames(5);
+    Teaching.Assists = assists;
+    SeedRandom(11);
+    Tap(KEY_SPACE);
+    OneShotFromTheStart();
+    Tap(KEY_ESC);
+    Frame();
+    ASSERT_NE(Active<CNameEntryScreen>(), nullptr);
+    Tap(KEY_SPACE);
+    Frame();
+    ASSERT_EQ(Hall.Table.size(), 1u);
+    EXPECT_EQ(Hall.Table[0].Assisted, assists);
+    std::vector<HallEntry> onDisk;
+    std::vector<std::string> problems;
+    const std::vector<unsigned char> bytes = ReadBytes(Hall.Path);
+    ASSERT_TRUE(ParseHall(std::string(bytes.begin(), bytes.end()), onDisk, problems));
+    ASSERT_EQ(onDisk.size(), 1u);
+    EXPECT_EQ(onDisk[0].Assisted, assists) << "kept in hall.txt";
+    Teaching.Assists = false;
+    TearDown();  // the other game afresh
+    SetUp();
+  }
 }
 
 // A game in which no missile left the launcher is no game to rank: Escape

@@ -621,7 +621,7 @@ std::vector<std::string> EveryEntry(const std::string& folder) {
 TEST(ReplayFolderSave, PruningKeepsWhatTheHallNames) {
   // hall.txt naming the old replay, under a header.
   auto naming = [](const std::string& header, const std::string& old) {
-    const std::string text = header + "\nEVA\t3\t1\t5\t2026-12-16T19:50:00Z\t" + old + "\n";
+    const std::string text = header + "\nEVA\t3\t1\t5\t2026-12-16T19:50:00Z\t" + old + "\t-\n";
     return std::vector<unsigned char>(text.begin(), text.end());
   };
   const size_t pruned = KeptReplays, none = 1 + KeptReplays + 5;
@@ -635,7 +635,7 @@ TEST(ReplayFolderSave, PruningKeepsWhatTheHallNames) {
       {"no hall at all", nullptr, false, false, pruned},
       {"named by another copy since", HallHeader, false, false, KeptReplays + 1},
       {"hall.txt a link", HallHeader, true, false, none},
-      {"hall.txt of a later format", "Quarvex hall of fame\t2", false, false, none},
+      {"hall.txt of a later format", "Quarvex hall of fame\t3", false, false, none},
       {"hall.txt too large", nullptr, false, true, none},
   };
   for (const auto& c : cases) {

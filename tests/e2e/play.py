@@ -377,9 +377,10 @@ def a_game_in_the_hall_of_fame(out_dir, display):
         quit_cleanly(game)
         with open(os.path.join(game.dir, "hall.txt")) as f:
             lines = f.read().splitlines()
-        check(lines[0] == "Quarvex hall of fame\t1" and len(lines) == 2, "hall.txt: %s" % lines)
+        check(lines[0] == "Quarvex hall of fame\t2" and len(lines) == 2, "hall.txt: %s" % lines)
         fields = lines[1].split("\t")
-        check(fields[:4] == ["E2E", "1", "0", "3"] and fields[5].endswith(".qvr"), "the entry: %s" % fields)
+        check(fields[:4] == ["E2E", "1", "0", "3"] and fields[5].endswith(".qvr") and fields[6] == "-",
+              "the entry: %s" % fields)
         check(os.path.exists(os.path.join(game.dir, "replays", fields[5])), "its replay is there")
         listing = subprocess.run(["./quarvex", "--hall"], cwd=game.dir, capture_output=True, text=True, timeout=20)
         check(listing.returncode == 0 and "E2E" in listing.stdout and fields[5] in listing.stdout,

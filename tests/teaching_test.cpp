@@ -29,6 +29,7 @@
 #include "tests/game_support.h"
 #include "world/background.h"
 #include "world/city_map.h"
+#include "world/object3d.h"
 
 namespace {
 
@@ -677,6 +678,60 @@ TEST_F(FinePower, AStepOfHalfAPerCentHitsInEveryCity) {
   printf("fine power: %d of %d cities have a hitting half per cent; in %d of them the charge's steps hit too\n",
          hitCities, cases, chargeCities);
   EXPECT_EQ(missed, "");
+}
+
+// A long miss, then Page Down once and F: the next shot, at half a per cent
+// less, lands shorter, in every city from 1 to 20 (two of each), from the
+// lowest of 10, 15, 20 and 30 degrees at which a shot lands long on the
+// ground, clear of the buildings in front. How much shorter grows with the
+// range over the power: printed beside each target's depth along the line
+// of fire. (Measured: 10 to 17.5 units, against targets 10.7 to 30 deep;
+// from city 7 on it is about the depth, up to half as much again. The
+// target is hit all the same by some half per cent, see above, since a
+// descending missile enters a building through its roof as well as its
+// side.)
+TEST_F(FinePower, OnePageDownAfterALongMissLandsShorter) {
+  int cities = 0;
+  std::string wrong;
+  auto shot = [](unsigned int seed, int round, int degrees, int steps, float& along) {
+    SeedCity(seed, round);
+    Teaching.Assists = true;
+    ForgetLastShot();
+    NumMissiles = 99;
+    const bool ground = FlyShot(degrees * 4, 0, steps).action == ContentReplace;
+    along = Teaching.LastShot.Along;
+    return ground && along > 0;
+  };
+  for (int round = 1; round <= 20; round++)
+    for (unsigned int seed : {21u, 22u}) {
+      int degrees = 0, steps = 0;
+      float along = 0, next = 0;
+      for (int d : {10, 15, 20, 30}) {
+        for (int s = 20; s <= PowerSteps && !steps; s++)
+          if (shot(seed, round, d, s, along) && shot(seed, round, d, s - 1, next) && next < along) {
+            degrees = d;
+            steps = s;
+          }
+        if (steps) break;
+      }
+      if (!steps) continue;
+      cities++;
+      SeedCity(seed, round);
+      const Object3d* b = City.Target->Building;
+      const float fx = City.TargetX - LaunchView[12], fz = City.TargetZ - LaunchView[14];
+      const float length = std::sqrt(fx * fx + fz * fz);
+      const float depth = 2 * City.TargetScale *
+                          (std::fabs(fx / length) * std::max(std::fabs(b->BoundMin[0]), std::fabs(b->BoundMax[0])) +
+                           std::fabs(fz / length) * std::max(std::fabs(b->BoundMin[2]), std::fabs(b->BoundMax[2])));
+      const float shorter = along - next;
+      printf("city %2d, %2d degrees: one step down lands %5.1f shorter; the target is %4.1f deep\n", round, degrees,
+             static_cast<double>(shorter), static_cast<double>(depth));
+      if (!(shorter > 0))
+        wrong += " city " + std::to_string(round) + " at " + std::to_string(degrees) + " degrees: " +
+                 std::to_string(shorter);
+    }
+  EXPECT_GE(cities, 30) << "most cities have a long miss on the ground";
+  EXPECT_EQ(wrong, "") << "a step down always lands shorter";
 }
 
 // A newcomer with the assists, anywhere in cities 1 to 10, who never steers:

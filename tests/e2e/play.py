@@ -357,6 +357,73 @@ def a_first_game_teaches_the_shot(out_dir, display):
     with_game(out_dir, display, body)
 
 
+def replay_keys(path):
+    """The keys of every update in a replay of the current format (3)."""
+    import struct
+    with open(path, "rb") as f:
+        b = f.read()
+    check(b[:4] == b"QVXR" and struct.unpack_from("<H", b, 4)[0] == 3, "a replay of format 3")
+    at = 7 + b[6] + 8 + 31 * 4 + 1 + 4 + 1 + 2
+    count = struct.unpack_from("<H", b, at)[0]
+    at += 2 + 4 * count
+    marks = struct.unpack_from("<I", b, at)[0]
+    at += 4 + 9 * marks
+    updates = struct.unpack_from("<I", b, at)[0]
+    at += 4
+    keys = []
+    while len(keys) < updates:
+        k = struct.unpack_from("<H", b, at)[0]
+        at += 2
+        run = shift = 0
+        while True:
+            byte = b[at]
+            at += 1
+            run |= (byte & 0x7F) << shift
+            shift += 7
+            if not byte & 0x80:
+                break
+        keys += [k] * run
+    return keys
+
+
+@with_xvfb
+def the_power_in_fine_steps_is_recorded(out_dir, display):
+    """With the assists: a shot charged with Space, then Page Down and F fire
+    the next at the set power less half a per cent. The game's replay holds
+    both keys, and --timedemo plays it as recorded."""
+    def body(game):
+        with open(os.path.join(game.dir, "quarvex.cfg"), "w") as f:
+            f.write("[game]\nassists = 1\nlessons_learnt = 1\n")
+        game.start()
+        picture_until(game, lambda p: p.lit() > 0, 3, "the title")
+        game.press("space")
+        picture_until(game, lambda p: p.count(BLUE) > 50, 6, "the fly-over")
+        game.press("space")
+        picture_until(game, aiming, 3, "the aiming screen")
+        game.press("Down", 1.0)  # the fly-over was skipped: no guard holds the charge back
+        game.press("space", 0.5)  # a charge, and the launch
+        wait_for(lambda: not aiming(game.window_picture()), 3, "the first flight", 0.01)
+        picture_until(game, aiming, 15, "aiming again")
+        game.press("Next")  # Page Down: half a per cent less
+        game.press("f")     # fired at it
+        wait_for(lambda: not aiming(game.window_picture()), 3, "the second flight, fired with F", 0.01)
+        picture_until(game, lambda p: aiming(p) or game_over(p), 15, "the end of the second flight")
+        game.press("Escape")
+        picture_until(game, lambda p: p.count(WHITE) > 0 and p.count(BLUE) == 0, 5, "the title again")
+        quit_cleanly(game)
+        replays = sorted(os.listdir(os.path.join(game.dir, "replays")))
+        check(len(replays) == 1, "one replay: %s" % replays)
+        path = os.path.join(game.dir, "replays", replays[0])
+        keys = replay_keys(path)
+        check(any(k & (1 << 7) for k in keys), "Page Down in the replay")
+        check(any(k & (1 << 8) for k in keys), "F in the replay")
+        run = subprocess.run(["./quarvex", "--timedemo", path], cwd=game.dir, capture_output=True, text=True,
+                             timeout=60)
+        check(run.returncode == 0 and "departs" not in run.stdout + run.stderr,
+              "--timedemo: %s %s" % (run.stdout, run.stderr))
+    with_game(out_dir, display, body)
+
+
 @with_xvfb
 def a_game_in_the_hall_of_fame(out_dir, display):
     """With an empty hall of fame, three missiles lost in city 1 make it:
@@ -426,4 +493,4 @@ if __name__ == "__main__":
     sys.exit(main([title_shows_the_record, controls_and_back, a_whole_short_game, display_keys,
                   close_button, no_sound_folder, practice_leaves_the_record, a_game_and_its_replay,
                   replay_from_the_command_line, a_game_in_the_hall_of_fame, a_hall_game_ended_by_closing_is_kept,
-                  a_first_game_teaches_the_shot]))
+                  a_first_game_teaches_the_shot, the_power_in_fine_steps_is_recorded]))

@@ -21,6 +21,11 @@ struct InputSourceState {
   const char* PadSpaceName;  // null while the keyboard is in use
 };
 extern InputSourceState InputSource;
+// How a prompt names the Space key: the pad's button while a pad plays, else
+// keyboard, the prompt's own word for it ("Space", "space").
+inline const char* SpaceKeyName(const char* keyboard) {
+  return InputSource.PadSpaceName ? InputSource.PadSpaceName : keyboard;
+}
 
 // Keys pressed and let go again between two looks, as the library's key
 // buffer tells them (scancodes): a tap during a mode change, which holds the

@@ -47,10 +47,7 @@ void CGameOverScreen::Draw() {
     SetColour(ColourWhite);
     alPushMatrix();
     alTranslatef(0, -9.5f, 16);
-    if (InputSource.PadSpaceName)
-      WriteText(TextCentre, "Press %s", InputSource.PadSpaceName);
-    else
-      WriteText(TextCentre, "Press Space");
+    WriteText(TextCentre, "Press %s", SpaceKeyName("Space"));
     alPopMatrix();
   }
 }

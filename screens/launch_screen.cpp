@@ -205,10 +205,7 @@ void CLaunchScreen::Draw() {
     SetColour(ColourRed);
     alPushMatrix();
     alTranslatef(0, -7, 20);
-    if (InputSource.PadSpaceName)
-      WriteText(TextCentre, "Press %s again", InputSource.PadSpaceName);
-    else
-      WriteText(TextCentre, "Press Space again");
+    WriteText(TextCentre, "Press %s again", SpaceKeyName("Space"));
     alPopMatrix();
   }
 

@@ -128,10 +128,6 @@ void CNameEntryScreen::Draw() {
   WriteText(TextCentre, "change a letter, Left and Right move");
   SetColour(ColourRed);
   alTranslatef(0, -3, 0);
-  // On a pad, its own button's name.
-  if (InputSource.PadSpaceName)
-    WriteText(TextCentre, "Press %s to confirm", InputSource.PadSpaceName);
-  else
-    WriteText(TextCentre, "Press space to confirm");
+  WriteText(TextCentre, "Press %s to confirm", SpaceKeyName("space"));  // on a pad, its own button's name
   alPopMatrix();
 }

@@ -221,6 +221,8 @@ TEST_F(GameFlow, TheLastMissIsShownBeforeGameOverWhenExplained) {
     Tap(KEY_SPACE);
     Frame();
     ASSERT_NE(Active<CAttractScreen>(), nullptr) << c.what;
+    TearDown();  // the next game from a fresh start, the title freed
+    SetUp();
     Teaching = TeachingState{};
   }
 }

@@ -121,7 +121,13 @@ def a_mode_change_does_not_pause(out_dir, display):
 def a_crash_while_paused_closes_the_library_down(out_dir, display):
     """A crash while paused in Enter's full screen: the library's crash
     handler still closes it down, which puts back the monitor's mode, as it
-    does when the game is not paused. The library says so as it does."""
+    does when the game is not paused. The library says so as it does. It
+    rightly refuses (and aborts) when the crash comes while the X lock is
+    held, for the moment the paused loop reads its events: so up to three
+    crashes, one of which must close it down; held back by the pause, as
+    before the mend, all three abort."""
+    outcomes = []
+
     def body(game):
         game.start()
         game.wait_drawn()
@@ -132,10 +138,16 @@ def a_crash_while_paused_closes_the_library_down(out_dir, display):
         picture_until(game, overlay, 3, "the pause overlay")
         os.kill(game.proc.pid, signal.SIGSEGV)
         status = game.wait_exit(10)
-        check(status == -signal.SIGSEGV, "ended by its signal, not %s" % status)
-        check("Shutting down Allegro due to signal #11" in game.stderr_text(),
-              "the library was not closed down: %r" % game.stderr_text())
-    with_game(out_dir, display, body)
+        outcomes.append(status)
+        check(status in (-signal.SIGSEGV, -signal.SIGABRT), "ended by a signal, not %s" % status)
+        if status == -signal.SIGSEGV:
+            check("Shutting down Allegro due to signal #11" in game.stderr_text(),
+                  "the library was not closed down: %r" % game.stderr_text())
+    for attempt in range(3):
+        with_game(out_dir, display, body)
+        if outcomes[-1] == -signal.SIGSEGV:
+            return
+    check(False, "the library never closed down: every crash aborted (%s)" % outcomes)
 
 
 @with_xvfb

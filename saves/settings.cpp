@@ -66,8 +66,7 @@ static bool WholeNumber(const char* text, int lowest, int highest, int& value) {
   return true;
 }
 
-// Shared by every thread that reads settings; see ParseSettings.
-static std::timed_mutex ConfigParser;
+SettingsParserState SettingsParser;
 
 // What the text of the file at path says; false, with why, when it is not
 // text this game understands.
@@ -87,7 +86,7 @@ static bool ParseSettings(const char* path, const std::vector<unsigned char>& by
   // lost display runs on whichever thread found it lost, perhaps while the
   // main thread saves an option: one parse at a time. Waited for a while
   // only, so that a save on the way out can never stand still.
-  std::unique_lock<std::timed_mutex> turn(ConfigParser, std::defer_lock);
+  std::unique_lock<std::timed_mutex> turn(SettingsParser.Turn, std::defer_lock);
   if (!turn.try_lock_for(std::chrono::seconds(2))) {
     Say(why, std::string(path) + " could not be read just now: the settings were being read elsewhere");
     return false;

@@ -9,7 +9,16 @@
 // mark; a file that could not be read or understood, or that the player made
 // read-only, is never replaced.
 #pragma once
+#include <mutex>
 #include <string>
+
+// The library's settings parser is one for the whole process, and the save
+// after a lost display runs on whichever thread found it lost: one parse at
+// a time, each taking Turn. A lock, not a value: nothing for a test to reset.
+struct SettingsParserState {
+  std::timed_mutex Turn;
+};
+extern SettingsParserState SettingsParser;
 
 
 constexpr int WindowSteps = 7;  // 640 x 480 up to 2560 x 1920, as far as the desktop allows

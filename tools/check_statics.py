@@ -18,11 +18,8 @@ FOLDERS = ["core", "platform", "render", "world", "game", "saves", "screens", "p
 CONSTANT = re.compile(r"^(static\s+)?(inline\s+)?(const|constexpr)\b|^static\s+(inline\s+)?(const|constexpr)\b")
 # State another thread shares, which cannot be a plain struct a test resets:
 # the background thread's own (its lock, its thread, its atomics) and the
-# table of calls the library keeps a pointer to and calls from that thread;
-# and the lock that lets one thread at a time use the library's settings
-# parser.
-SHARED = {("platform/background_calls.cpp", "Background"), ("platform/background_calls.cpp", "Manager"),
-          ("saves/settings.cpp", "ConfigParser")}
+# table of calls the library keeps a pointer to and calls from that thread.
+SHARED = {("platform/background_calls.cpp", "Background"), ("platform/background_calls.cpp", "Manager")}
 NOT_A_VARIABLE = re.compile(r"^(extern|using|typedef|struct|class|enum|union|namespace|return|template|friend)\b")
 
 

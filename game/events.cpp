@@ -1,5 +1,6 @@
 #include "game/events.h"
 
+#include "game/daily.h"
 #include "game/game_log.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
@@ -8,6 +9,7 @@ GameEventsState GameEvents;
 
 void ReportEvent(const GameEvent& event) {
   CountScore(event);
+  NoteDailyEvent(event);  // after the score: the try keeps what it counts
   LogEvent(event);
   TeachFromEvent(event);
   GameEvents.Pending.push_back(event);

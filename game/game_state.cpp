@@ -1,5 +1,6 @@
 #include "game/game_state.h"
 
+#include "game/daily.h"
 #include "game/events.h"
 #include "game/teaching.h"
 
@@ -30,8 +31,9 @@ void CountScore(const GameEvent& e) {
     Score.MissilesSpent += e.Cost;
 }
 
-// Practice, and a game played again, reach no record.
-static bool GameCounts() { return !Teaching.Practice && !GameKind.Replayed; }
+// Practice, a game played again, and a day's cities played again after the
+// day's try reach no record.
+static bool GameCounts() { return !Teaching.Practice && !GameKind.Replayed && !DailyRetry(); }
 
 void RaiseRecord() {
   if (Round > HighRound && GameCounts()) HighRound = Round;

@@ -56,6 +56,7 @@ bool Read(SDL_GameController* pad, bool held[PadInputCount]) {
       button(SDL_CONTROLLER_BUTTON_X),
       SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > PadTriggerPulled,
       SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > PadTriggerPulled,
+      button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
   };
   bool any = false;
   for (int i = 0; i < PadInputCount; i++) {

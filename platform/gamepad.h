@@ -13,7 +13,7 @@
 // and the right stick are not reported.
 enum PadInput {
   PadLeft, PadRight, PadUp, PadDown, PadSouth, PadBack, PadStart, PadNorth, PadRightShoulder, PadWest,
-  PadLeftTrigger, PadRightTrigger, PadInputCount
+  PadLeftTrigger, PadRightTrigger, PadLeftShoulder, PadInputCount
 };
 
 struct _SDL_GameController;

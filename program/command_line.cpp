@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/daily.h"
 #include "platform/file_read.h"
 #include "saves/replay_file.h"
 
@@ -27,14 +28,21 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
-Options Refused(const std::string& problem) { return {UsageError, "", problem, "", 0, 640, 480}; }
+Options Refused(const std::string& problem) { return {UsageError, "", problem, "", 0, 640, 480, 0}; }
 
 }  // namespace
 
 Options ParseOptions(int argc, const char* const* argv) {
-  Options o = {PlayTheGame, "", "", "", 0, 640, 480};
+  Options o = {PlayTheGame, "", "", "", 0, 640, 480, 0};
   if (argc <= 1) return o;
   const std::string option = argv[1];
+  if (option == "--daily") {  // today's, or the day given
+    if (argc > 3) return Refused(std::string("unexpected ") + argv[3]);
+    if (argc == 3 && !ParseDay(argv[2], o.Day))
+      return Refused(std::string("--daily wants a day as YYYY-MM-DD from 1970-01-01, not ") + argv[2]);
+    o.Mode = DailyListing;
+    return o;
+  }
   const struct {
     const char* word;
     OptionsMode mode;

@@ -8,10 +8,23 @@
 //   quarvex --export FILE OUT.gif [--city N] [--size WxH]
 //                             draws FILE, or its city N, into an animated GIF
 //   quarvex --hall            prints the hall of fame
+//   quarvex --daily [YYYY-MM-DD]
+//                             prints the day's seed and its first city's
+//                             distance (today's, in UTC, unless said)
 #pragma once
 #include <string>
 
-enum OptionsMode { PlayTheGame, ReplayInWindow, TimeDemo, ExportGif, HallListing, ShowHelp, ShowVersion, UsageError };
+enum OptionsMode {
+  PlayTheGame,
+  ReplayInWindow,
+  TimeDemo,
+  ExportGif,
+  HallListing,
+  DailyListing,
+  ShowHelp,
+  ShowVersion,
+  UsageError
+};
 
 struct Options {
   OptionsMode Mode;
@@ -21,6 +34,7 @@ struct Options {
   int City;             // --export --city: the one city wanted, 0 for all of them
   int Width;            // --size: the page drawn, 640 x 480 unless said
   int Height;
+  int Day;  // --daily: the day given (20261218), 0 for today
 };
 
 // The sizes --size takes: from a quarter of the game's smallest picture to
@@ -30,7 +44,7 @@ constexpr int SmallestWidth = 160, SmallestHeight = 120, LargestWidth = 7680, La
 Options ParseOptions(int argc, const char* const* argv);
 constexpr const char* Usage =
     "usage: quarvex [--replay FILE | --timedemo FILE [--size WxH] | --export FILE OUT.gif [--city N] [--size WxH] | "
-    "--hall | --help | --version]";
+    "--hall | --daily [YYYY-MM-DD] | --help | --version]";
 
 
 // A replay file read for an option; false, with why, when it cannot be played.

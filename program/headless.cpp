@@ -7,6 +7,9 @@
 #include <cstdio>
 
 #include "core/frame_counter.h"
+#include "core/random.h"
+#include "game/daily.h"
+#include "game/game_state.h"
 #include "platform/pages.h"
 #include "program/command_line.h"
 #include "program/main_loop.h"
@@ -19,8 +22,10 @@
 #include "saves/replay_file.h"
 #include "screens/attract_screen.h"
 #include "screens/content_stack.h"
+#include "screens/level_intro_screen.h"
 #include "world/background.h"
 #include "world/buildings.h"
+#include "world/city_map.h"
 
 HeadlessState Headless;
 
@@ -109,4 +114,32 @@ int RunTimeDemo(const std::string& path, int width, int height) {
          height, seconds, seconds > 0 ? frames / seconds : 0.0, seconds > 0 ? frames / seconds / 50.0 : 0.0,
          asRecorded ? "played as recorded" : verdict.c_str());
   return asRecorded ? 0 : 1;
+}
+
+float DailyFirstDistance(int day, uint32_t* fingerprint) {
+  const RandomState live = Randomness;
+  // As the game's first Enter makes it: the background's turn, then city 1.
+  Randomness = DailyRandom(day);
+  RandomiseBackground();
+  City.Setup(1);
+  BuildLaunchView();
+  if (fingerprint) *fingerprint = City.Fingerprint();
+  Randomness = live;
+  return City.GetDistanceFromTarget(LaunchView + 12);
+}
+
+int PrintDaily(int day) {
+  if (day == 0) day = Today();
+  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+    fprintf(stderr, "quarvex: the library cannot start\n");
+    return 1;
+  }
+  SetupMatrixStack();
+  SetupPrimitives();
+  SetupBuildings();
+  const float distance = DailyFirstDistance(day);
+  printf("Today's cities of %s: seed %u, city 1 at distance %0.2f\n", DayText(day).c_str(), DailySeed(day),
+         static_cast<double>(distance));
+  ShutdownBuildings();
+  return 0;
 }

@@ -3,6 +3,7 @@
 // window would draw it, none waited for. --timedemo times it; --export
 // keeps its frames.
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct BITMAP;
@@ -32,3 +33,12 @@ bool StopHeadless(std::string* verdict);
 // --timedemo: prints frames, seconds and frames a second, and whether it
 // played as recorded. 0 when it did, 1 when it departs or cannot be read.
 int RunTimeDemo(const std::string& path, int width, int height);
+
+// Today's cities with no window: the day's first city made as D on the title
+// makes it (its fingerprint, when asked) and the launcher's distance from
+// its target, as the aim's "Distance" shows it. The library must be started.
+float DailyFirstDistance(int day, uint32_t* fingerprint = nullptr);
+// --daily: the day (today's in UTC for 0), its seed and its first city's
+// distance, on standard output, with no window. 0, or 1 when the library
+// cannot start.
+int PrintDaily(int day);

@@ -16,9 +16,10 @@ InputState Input;
 
 // The right shoulder is F: it runs a replay fast, and with the assists
 // fires at the set power; West is O, the options on the title; the
-// triggers are Page Down and Page Up, the set power's steps.
-static const int KeyOfPad[PadInputCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC,
-                                            KEY_P,    KEY_K,     KEY_F,  KEY_O,    KEY_PGDN,  KEY_PGUP};
+// triggers are Page Down and Page Up, the set power's steps; the left
+// shoulder is D, today's cities on the title.
+static const int KeyOfPad[PadInputCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP,   KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_P,
+                                            KEY_K,    KEY_F,     KEY_O,    KEY_PGDN, KEY_PGUP,  KEY_D};
 
 void ReadInput() {
   // Only a pad that played in this game pauses it when it goes: an idle

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
       return RunTimeDemo(options.File, options.Width, options.Height);
     case HallListing:
       return PrintHall("hall.txt");
+    case DailyListing:
+      return PrintDaily(options.Day);
     case ShowHelp:
       printf("%s\n", Usage);
       return 0;

@@ -8,6 +8,7 @@
 
 #include "core/frame_counter.h"
 #include "core/keys.h"
+#include "game/daily.h"
 #include "game/game_log.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
@@ -301,10 +302,15 @@ bool ReplayAfterUpdate(bool wasInGame, const RandomState& before, unsigned int t
     r.Recording = true;
     r.ResumePending = false;
     r.Recorded = ReplayData{};
-    r.Recorded.FormatVersion = ReplayFormatVersion;
     r.Recorded.GameVersion = QUARVEX_VERSION;
     r.Recorded.Date = static_cast<int64_t>(time(nullptr));
     r.Recorded.Start = before;
+    if (Daily.Playing) {  // the day's sequence, which the title's D set in that update
+      r.Recorded.Day = Daily.Day;
+      r.Recorded.Date = Daily.Began;
+      r.Recorded.Start = DailyRandom(Daily.Day);
+    }
+    r.Recorded.FormatVersion = ReplayVersionFor(r.Recorded);
     r.Recorded.Timer = timerBefore;
     r.Recorded.Assists = Teaching.Assists;
     r.Recorded.FirstGame = Teaching.FirstGame;
@@ -323,6 +329,8 @@ void FinishRecording() {
   r.Recording = false;
   r.Recorded.CityReached = Round;
   r.Recorded.Checksums = CityChecksums;
+  const bool retry = DailyRetry();  // a day's cities after the day's try: played and kept, not ranked
+  r.Recorded.DailyRetry = retry;
   std::string why, name;
   if (SaveReplay(r.Recorded, &why, &name)) {
     TitleOffers.Replay = true;
@@ -331,8 +339,9 @@ void FinishRecording() {
     name.clear();
   }
   // A game in which no missile left the launcher is no game to rank.
-  if (Score.Launches > 0)
+  if (Score.Launches > 0 && !retry)
     OfferToHall(Round, Score.GreatShots, Score.MissilesSpent, r.Recorded.Date, name, r.Recorded.Assists);
+  EndDailyGame(name);
 }
 
 bool ReplayVerdictShown() { return !Replays.Playing && Replays.VerdictLeft > 0; }

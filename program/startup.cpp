@@ -33,6 +33,7 @@
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/screenshot.h"
+#include "saves/daily_file.h"
 #include "saves/hall.h"
 #include "saves/record_file.h"
 #include "saves/settings.h"
@@ -156,6 +157,7 @@ static void AfterEachIteration() {
       fprintf(stderr, "quarvex: the new record was not saved in %s: %s\n", StateFileName, why.c_str());
     }
   }
+  KeepDailyTry(false);  // the day's try, the moment it is taken and as it goes
   PublishSaveState();
   if (Run.ReplayOnly && !ReplayPlaying() && !ReplayVerdictShown()) Quit.store(1);  // a departure said first
 }
@@ -270,6 +272,7 @@ static void EnterTitle() {
   ResetKeySamples();
   ResetPause();
   LoadHall("hall.txt");  // before the replays: the hall's are never cleared away
+  LoadDaily(Run.ReplayOnly ? "" : "daily.txt");
   ResetReplays("replays");
   ResetScreenshotNotice();
   if (Run.ReplayOnly) {
@@ -289,6 +292,7 @@ static void ShutDown() {
     ClearContentStack();             // without Exit
   }
   SavePendingHallEntry();  // a game that made the hall of fame and got no name: the last one used
+  KeepDailyTry(true);
   ShutdownGamepad();
   ShutdownBackground();
   ShutdownBuildings();

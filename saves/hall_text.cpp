@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "saves/text_fields.h"
+
 std::string HallDate(int64_t date) {
   const time_t t = static_cast<time_t>(date);
   struct tm utc;
@@ -32,49 +34,19 @@ std::string HallText(const std::vector<HallEntry>& table) {
 
 namespace {
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
-  }
-}
-
-bool Count(const std::string& text, int limit, int& value) {
-  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  value = std::stoi(text);
-  return value <= limit;
-}
-
-// A replay's own name, "2026-12-16-195000.qvr" and the like: no folder, no
-// dots in front, nothing a path could be made of.
-bool ReplayFileName(const std::string& name) {
-  if (name.empty()) return true;
-  if (name.size() > 64 || name[0] == '.' || name.size() < 5 || name.compare(name.size() - 4, 4, ".qvr") != 0)
-    return false;
-  for (char c : name)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '.' ||
-          c == '_'))
-      return false;
-  return true;
-}
-
 // first: a line of the first version, six fields with no assists.
 const char* LineProblem(const std::string& line, HallEntry& e, bool first) {
   if (line.size() > HallLineLength) return "too long";
-  const std::vector<std::string> f = Fields(line);
+  const std::vector<std::string> f = TabFields(line);
   if (f.size() != (first ? 6u : 7u)) return first ? "not six fields" : "not seven fields";
   e.Name = f[0];
   if (!ValidHallName(e.Name)) return "not a name of 1 to 8 of A-Z, 0-9, \".\" and \"-\"";
-  if (!Count(f[1], 99999, e.City) || e.City < 1) return "not a city";
-  if (!Count(f[2], 99999, e.GreatShots)) return "not a number of great shots";
-  if (!Count(f[3], 999999, e.MissilesSpent)) return "not a number of missiles";
+  if (!ParseCount(f[1], 99999, e.City) || e.City < 1) return "not a city";
+  if (!ParseCount(f[2], 99999, e.GreatShots)) return "not a number of great shots";
+  if (!ParseCount(f[3], 999999, e.MissilesSpent)) return "not a number of missiles";
   if (!ParseHallDate(f[4], e.Date)) return "not a date";
   e.Replay = f[5];
-  if (!ReplayFileName(e.Replay)) return "not a replay's name";
+  if (!ValidReplayFileName(e.Replay)) return "not a replay's name";
   e.Assisted = !first && f[6] == "A";
   if (!first && f[6] != "A" && f[6] != "-") return "not \"A\" or \"-\" for the assists";
   return nullptr;
@@ -84,18 +56,11 @@ const char* LineProblem(const std::string& line, HallEntry& e, bool first) {
 
 bool ParseHall(const std::string& text, std::vector<HallEntry>& table, std::vector<std::string>& problems) {
   table.clear();
-  size_t start = 0;
   int number = 0;
   bool headed = false, first = false;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& line : TextLines(text)) {
     number++;
-    if (!line.empty() && line.back() == '\r') line.pop_back();  // an editor's line ends
     if (!headed) {
-      if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF) line.erase(0, 3);  // a BOM
       if (line != HallHeader && line != HallFirstHeader) return false;
       first = line == HallFirstHeader;
       headed = true;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "game/daily.h"
+
 namespace {
 
 const char Magic[4] = {'Q', 'V', 'X', 'R'};
@@ -56,9 +58,13 @@ bool Fail(std::string* why, const std::string& what) {
 
 }  // namespace
 
+// A day's cities are format 4, which adds the day; any other game stays in
+// format 3, which every version since reads.
+uint16_t ReplayVersionFor(const ReplayData& r) { return r.Day != 0 ? ReplayFormatVersion : ReplayKeysFormatVersion; }
+
 std::vector<unsigned char> EncodeReplay(const ReplayData& r) {
   std::vector<unsigned char> out(Magic, Magic + 4);
-  Put(out, ReplayFormatVersion, 2);
+  Put(out, ReplayVersionFor(r), 2);
   const size_t versionBytes = r.GameVersion.size() < 255 ? r.GameVersion.size() : 255;
   Put(out, versionBytes, 1);
   out.insert(out.end(), r.GameVersion.begin(), r.GameVersion.begin() + static_cast<long>(versionBytes));
@@ -66,7 +72,8 @@ std::vector<unsigned char> EncodeReplay(const ReplayData& r) {
   for (uint32_t word : r.Start.Words) Put(out, word, 4);
   Put(out, static_cast<uint64_t>(r.Start.Front), 1);
   Put(out, r.Timer, 4);
-  Put(out, (r.Assists ? 1 : 0) | (r.FirstGame ? 2 : 0), 1);
+  Put(out, (r.Assists ? 1 : 0) | (r.FirstGame ? 2 : 0) | (r.Day != 0 ? 4 : 0) | (r.Day != 0 && r.DailyRetry ? 8 : 0), 1);
+  if (r.Day != 0) Put(out, static_cast<uint32_t>(r.Day), 4);
   Put(out, static_cast<uint16_t>(r.CityReached), 2);
   Put(out, r.Checksums.size(), 2);
   for (uint32_t c : r.Checksums) Put(out, c, 4);
@@ -100,7 +107,8 @@ bool ReplayDateIn(const unsigned char* data, size_t size, int64_t& date) {
 bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& r, std::string* why) {
   r = ReplayData{};
   auto known = [](uint64_t v) {
-    return v == ReplayFormatVersion || v == ReplayByteKeysFormatVersion || v == ReplayFirstFormatVersion;
+    return v == ReplayFormatVersion || v == ReplayKeysFormatVersion || v == ReplayByteKeysFormatVersion ||
+           v == ReplayFirstFormatVersion;
   };
   if (size > MaxReplayBytes) return Fail(why, "it is too large to be a replay");
   if (size < 4 || std::memcmp(data, Magic, 4) != 0) return Fail(why, "it is not a replay of this game");
@@ -138,15 +146,21 @@ bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& r, std::st
     if (front >= RandomWords) return Fail(why, "its random sequence does not add up");
     r.Start.Front = static_cast<int>(front);
   }
-  uint64_t timer, flags, city, count;
-  if (!in.Get(timer, 4) || !in.Get(flags, 1) || !in.Get(city, 2) || !in.Get(count, 2))
-    return Fail(why, "it is cut short");
-  if (flags > (v == ReplayFormatVersion ? 3u : 1u)) return Fail(why, "it holds settings this game does not know");
+  uint64_t timer, flags, day = 0, city, count;
+  if (!in.Get(timer, 4) || !in.Get(flags, 1)) return Fail(why, "it is cut short");
+  const uint64_t knownFlags = v == ReplayFormatVersion ? 15u : v == ReplayKeysFormatVersion ? 3u : 1u;
+  if ((flags & ~knownFlags) || ((flags & 8) && !(flags & 4)))
+    return Fail(why, "it holds settings this game does not know");
+  if ((flags & 4) && !in.Get(day, 4)) return Fail(why, "it is cut short");
+  if ((flags & 4) && !ParseDay(DayText(static_cast<int>(day % 100000000)), r.Day))
+    return Fail(why, "its day is no day");
+  if (!in.Get(city, 2) || !in.Get(count, 2)) return Fail(why, "it is cut short");
   if (in.Size - in.At < count * 4) return Fail(why, "it is cut short");
   r.Date = static_cast<int64_t>(date);
   r.Timer = static_cast<uint32_t>(timer);
   r.Assists = (flags & 1) != 0;
   r.FirstGame = (flags & 2) != 0;
+  r.DailyRetry = (flags & 8) != 0;
   r.CityReached = static_cast<int>(city);
   for (uint64_t i = 0; i < count; i++) {
     uint64_t c = 0;
@@ -174,7 +188,7 @@ bool DecodeReplay(const unsigned char* data, size_t size, ReplayData& r, std::st
   while (r.Timeline.size() < updates) {
     uint64_t keys;
     uint32_t run;
-    const bool byteKeys = v != ReplayFormatVersion;  // the first two formats: six keys and the resume in a byte
+    const bool byteKeys = v < ReplayKeysFormatVersion;  // the first two formats: six keys and the resume in a byte
     if (!in.Get(keys, byteKeys ? 1 : 2) || !in.Varint(run)) return Fail(why, "it is cut short");
     if (byteKeys && (keys & 0x40)) keys = (keys & 0x3F) | ReplayResumed;
     if (keys & ~static_cast<uint64_t>(((1 << (byteKeys ? 6 : ReplayKeyBits)) - 1) | ReplayResumed))

@@ -13,7 +13,9 @@
 //   i64  date               seconds since 1970, when the game began
 //   31 x u32, u8 front      the random sequence's whole state at the game's start
 //   u32  timer              GlobalTimer at the game's start
-//   u8   flags              bit 0: the assists were on; bit 1: a first game
+//   u8   flags              bit 0: the assists were on; bit 1: a first game;
+//                           bit 2: a day's cities; bit 3: not the day's try
+//   u32  day                only with bit 2: the day, as YYYYMMDD (20261218)
 //   u16  city reached
 //   u16  n, n x u32         a checksum for each city begun
 //   u32  n, n x (u32 update, u8 kind, u32 check)
@@ -27,6 +29,10 @@
 // 6 Page Up, 7 Page Down, 8 F (the assists' power in fine steps); bit 15
 // marks an update before which a pause ended (the game was told to resume
 // there).
+//
+// Format version 4 is the one above. Version 3 is the same without the day
+// and its flags: a game that is not a day's cities is still written in it,
+// so that the versions before the day's cities play it.
 //
 // Format version 2 kept the keys of a run in one byte: bits 0 to 5 as
 // above, and bit 6 for the resume. It is still read.
@@ -42,7 +48,8 @@
 
 #include "core/random.h"
 
-constexpr uint16_t ReplayFormatVersion = 3;
+constexpr uint16_t ReplayFormatVersion = 4;
+constexpr uint16_t ReplayKeysFormatVersion = 3;  // the keys in two bytes, no day
 constexpr uint16_t ReplayFirstFormatVersion = 1;   // seed and draws, no marks
 constexpr uint16_t ReplayByteKeysFormatVersion = 2;  // the state and marks, the keys in a byte
 constexpr size_t MaxReplayBytes = 1 << 20;         // a day of play is well under this
@@ -57,19 +64,23 @@ struct ReplayMark {
 };
 
 struct ReplayData {
-  uint16_t FormatVersion;  // the file's; a replay is always written in the current one
+  uint16_t FormatVersion;  // the file's; a replay is written in 4 for a day's cities, else in 3
   std::string GameVersion;
   int64_t Date;
   RandomState Start;
   uint32_t Timer;
   bool Assists;
   bool FirstGame = false;  // begun before the first game's lessons were learnt
+  int Day = 0;             // a day's cities: which day's (20261218); 0 for any other game
+  bool DailyRetry = false;  // a day's cities played again after the day's try
   int CityReached;
   std::vector<uint32_t> Checksums;
   std::vector<ReplayMark> Marks;   // none in a file of the first format
   std::vector<uint16_t> Timeline;  // the keys of each update
 };
 
+// The format version a replay is written in: 4 for a day's cities, else 3.
+uint16_t ReplayVersionFor(const ReplayData& replay);
 // The file's bytes for a replay.
 std::vector<unsigned char> EncodeReplay(const ReplayData& replay);
 // A replay from bytes that may be anything: false, with why, for anything

@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include "core/keys.h"
+#include "game/daily.h"
 #include "game/events.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
@@ -168,7 +169,15 @@ int CAttractScreen::Update() {
     return ContentPush;
   }
   const bool tPressed = KeyPressed(Edges, KEY_T), aPressed = KeyPressed(Edges, KEY_A);
+  const bool dPressed = KeyPressed(Edges, KEY_D);
   SeeKeys(Edges);
+  if (dPressed) {  // today's cities: a game like Space's, on the day's sequence
+    ReportEvent(EventQuiet);
+    Bonus = 0;
+    BeginDailyGame();
+    PushContent(new CGameScreen());
+    return ContentPush;
+  }
   if (Teaching.NoticeLeft > 0) Teaching.NoticeLeft--;
   if (aPressed) {
     Teaching.Assists = !Teaching.Assists;
@@ -242,6 +251,21 @@ void CAttractScreen::Draw() {
       alTranslatef(0, -1.5f, 0);
       below += 1.5f;
       WriteText(TextCentre, "A  Assists: see where each shot went");
+    }
+    // Once there is a game behind the player, today's cities, and once
+    // played, how far today's try went.
+    if (TitleOffers.Replay || Teaching.Hint == HintEarned || TodayPlayed()) {
+      SetColour(ColourGreen);
+      alTranslatef(0, -1.5f, 0);
+      below += 1.5f;
+      WriteText(TextCentre, "D  Today's cities");
+      if (TodayPlayed()) {
+        SetColour(ColourBlue);
+        alTranslatef(0, -1.5f, 0);
+        below += 1.5f;
+        WriteText(TextCentre, "Today: city %d, %d great shot%s", Daily.Today.City, Daily.Today.GreatShots,
+                  Daily.Today.GreatShots == 1 ? "" : "s");
+      }
     }
     alTranslatef(0, below, 0);
     SetColour(ColourWhite);

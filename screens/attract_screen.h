@@ -2,7 +2,8 @@
 // frame counter (the title spinning in, the title page with the emblem cube,
 // the instructions crawling up a tilted plane). Space starts a game, K shows
 // the controls; both are pushed above it, and it restarts when re-entered.
-// Beyond those, T opens the practice range and A turns the assists on or off.
+// Beyond those, T opens the practice range, A turns the assists on or off,
+// and D plays today's cities.
 #pragma once
 #include "core/keys.h"
 #include "screens/content.h"
@@ -31,7 +32,7 @@ class CAttractScreen : public CContentBase {
 
  private:
   const char* const* Instructions;
-  KeyEdges Edges;  // T and A: each press acts once
+  KeyEdges Edges;  // T, A and D: each press acts once
 
 };
 

@@ -73,6 +73,8 @@ const ControlsRow MoreRows[] = {
     {10, 0, 0, "assists on and off"},
     {-10, -1.25f, 0, "R -"},
     {10, 0, 0, "watch the last game"},
+    {-10, -1.25f, 0, "D -"},
+    {10, 0, 0, "today's cities"},
     {-13, -1.5f, 0, "Assists"},
     {3, -1.25f, 0, "PgUp -"},
     {10, 0, 0, "more power"},

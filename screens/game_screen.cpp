@@ -1,5 +1,6 @@
 #include "screens/game_screen.h"
 
+#include "game/daily.h"
 #include "game/events.h"
 #include "game/game_log.h"
 #include "game/game_state.h"
@@ -59,6 +60,11 @@ void CGameScreen::Draw() {
   alPushMatrix();
   alTranslatef(0, 0, (static_cast<float>(FrameCount) / -100.0f) * 27.0f + 27.0f);
   WriteText(TextCentre, "City %d", Round);
+  if (Daily.Playing) {  // under the city's name, and as far away
+    SetColour(ColourGreen);
+    alTranslatef(0, -1.5f, 0);
+    WriteText(TextCentre, Daily.Counts ? "Today's cities" : "Today's cities, not counted");
+  }
   alPopMatrix();
   if (Bonus) {
     SetColour(ColourGreen);

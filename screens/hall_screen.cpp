@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "game/daily.h"
 #include "render/colour.h"
 #include "render/matrix_stack.h"
 #include "render/text.h"
@@ -45,9 +46,17 @@ void CHallScreen::Draw() {
     const HallEntry& e = Hall.Table[i];
     alTranslatef(0, -1.5f, 0);
     SetColour(i == Chosen ? ColourRed : ColourWhite);
-    // A game played with the assists has a small "A" after its name.
-    WriteText(TextLeft, "%2d  %-8s%c%5d  %5d  %5d  %.10s", i + 1, e.Name.c_str(), e.Assisted ? 'A' : ' ', e.City,
-              e.GreatShots, e.MissilesSpent, HallDate(e.Date).c_str());
+    // A game played with the assists has a small "A" after its name; today's
+    // try of today's cities says "Today" after its date.
+    const bool today = TodayPlayed() && e.Date == Daily.Today.Began;
+    WriteText(TextLeft, "%2d  %-8s%c%5d  %5d  %5d  %.10s%s", i + 1, e.Name.c_str(), e.Assisted ? 'A' : ' ', e.City,
+              e.GreatShots, e.MissilesSpent, HallDate(e.Date).c_str(), today ? " Today" : "");
+  }
+  if (TodayPlayed()) {  // the day's best, in the table or not
+    alTranslatef(0, -2, 0);
+    SetColour(ColourGreen);
+    WriteText(TextLeft, "    Today's cities: city %d, %d great, %d spent", Daily.Today.City, Daily.Today.GreatShots,
+              Daily.Today.MissilesSpent);
   }
   alPopMatrix();
   alPushMatrix();

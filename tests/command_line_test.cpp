@@ -71,4 +71,34 @@ TEST(Options, SizesOutsideTheLimitsOrMisspelt) {
   }
 }
 
+// --daily: today's, or a real day as YYYY-MM-DD; anything else is said.
+TEST(Options, DailyTakesARealDayOrNone) {
+  const struct {
+    std::vector<const char*> args;
+    OptionsMode mode;
+    int day;
+    const char* problem;
+  } cases[] = {
+      {{"quarvex", "--daily"}, DailyListing, 0, ""},
+      {{"quarvex", "--daily", "2026-12-18"}, DailyListing, 20261218, ""},
+      {{"quarvex", "--daily", "2028-02-29"}, DailyListing, 20280229, ""},
+      {{"quarvex", "--daily", "1970-01-01"}, DailyListing, 19700101, ""},
+      {{"quarvex", "--daily", "2027-02-29"}, UsageError, 0,
+       "--daily wants a day as YYYY-MM-DD from 1970-01-01, not 2027-02-29"},
+      {{"quarvex", "--daily", "1969-12-31"}, UsageError, 0,
+       "--daily wants a day as YYYY-MM-DD from 1970-01-01, not 1969-12-31"},
+      {{"quarvex", "--daily", "2026-12-1"}, UsageError, 0,
+       "--daily wants a day as YYYY-MM-DD from 1970-01-01, not 2026-12-1"},
+      {{"quarvex", "--daily", "20261218"}, UsageError, 0,
+       "--daily wants a day as YYYY-MM-DD from 1970-01-01, not 20261218"},
+      {{"quarvex", "--daily", "2026-12-18", "x"}, UsageError, 0, "unexpected x"},
+  };
+  for (const auto& c : cases) {
+    const Options o = ParseOptions(static_cast<int>(c.args.size()), c.args.data());
+    EXPECT_EQ(o.Mode, c.mode) << c.args.back();
+    EXPECT_EQ(o.Day, c.day) << c.args.back();
+    EXPECT_EQ(o.Problem, c.problem);
+  }
+}
+
 }  // namespace

@@ -28,6 +28,8 @@
 #include "world/background.h"
 #include "world/buildings.h"
 #include "world/city_map.h"
+#include "game/daily.h"
+#include "saves/daily_file.h"
 
 // Pacing made instant: the tests decide when the 20 ms of a slot have passed.
 static void NoSleep(unsigned int) {}
@@ -49,6 +51,9 @@ void GameTest::SetUp() {
   Bonus = 0;
   Teaching = TeachingState{};
   GameKind = GameKindState{};
+  Daily = DailyState{};
+  DailyFile = DailyFileState{};  // no file of today's cities; the daily's tests give one
+  DailyClock = SystemDailyClock;
   SetHallAside();  // the game as it is without one; the hall's tests load it
   Choices = UsualChoices;
   DisplayChoice = {0, 0, 0, 0, -1};  // no display here for the options screen to set
@@ -60,6 +65,9 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
   ClearContentStack();
   Teaching = TeachingState{};
+  Daily = DailyState{};
+  DailyFile = DailyFileState{};
+  DailyClock = SystemDailyClock;
   Pacing = LibraryPacing;
   delete City.Root;
   City.Root = nullptr;

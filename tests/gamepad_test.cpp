@@ -34,8 +34,8 @@
 
 namespace {
 
-const int CursorAndActionKeys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC,
-                                   KEY_P,    KEY_K,     KEY_F,  KEY_O,    KEY_PGUP,  KEY_PGDN};
+const int CursorAndActionKeys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP,   KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_P,
+                                   KEY_K,    KEY_F,     KEY_O,    KEY_PGUP, KEY_PGDN,  KEY_D};
 
 int Rumbles;
 int CountRumble(void*, Uint16, Uint16) {
@@ -243,7 +243,7 @@ TEST_F(Gamepad, TheStandardLayout) {
       {"North", SDL_CONTROLLER_BUTTON_Y, -1, 0, {KEY_K}},
       {"East", SDL_CONTROLLER_BUTTON_B, -1, 0, {}},
       {"West", SDL_CONTROLLER_BUTTON_X, -1, 0, {KEY_O}},
-      {"left shoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, -1, 0, {}},
+      {"left shoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, -1, 0, {KEY_D}},
       {"right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, -1, 0, {KEY_F}},
       {"Guide", SDL_CONTROLLER_BUTTON_GUIDE, -1, 0, {}},
   };

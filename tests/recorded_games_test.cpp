@@ -38,9 +38,9 @@ struct RecordedGame {
 const RecordedGame Games[] = {
     // A great shot, a steered hit, the ground and a penalty, two more great
     // shots, then the ground until no missile is left.
-    {"five-cities", ReplayFormatVersion, 5, 3, 1, 11, 1, true, 4237},
+    {"five-cities", ReplayKeysFormatVersion, 5, 3, 1, 11, 1, true, 4237},
     // With the assists on: a miss, a hit, Escape in city 2.
-    {"assists-then-escape", ReplayFormatVersion, 2, 1, 0, 1, 0, false, 1006},
+    {"assists-then-escape", ReplayKeysFormatVersion, 2, 1, 0, 1, 0, false, 1006},
     // The same games as earlier versions kept them: they play the same.
     {"five-cities", ReplayFirstFormatVersion, 5, 3, 1, 11, 1, true, 4237},
     {"assists-then-escape", ReplayFirstFormatVersion, 2, 1, 0, 1, 0, false, 1006},
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Games, RecordedGames, testing::ValuesIn(Games), GameNam
 // the same game.
 TEST(RecordedGameFormats, EveryFormatHoldsTheSameGame) {
   for (const RecordedGame& game : Games) {
-    if (game.Format != ReplayFormatVersion) continue;
+    if (game.Format != ReplayKeysFormatVersion) continue;
     for (int format : {ReplayFirstFormatVersion, ReplayByteKeysFormatVersion}) {
       RecordedGame older = game;
       older.Format = format;

@@ -36,7 +36,7 @@ ReplayData Sample() {
   ReplayData r;
   r.GameVersion = "1.0.0";
   r.Date = 1797000000;
-  r.FormatVersion = ReplayFormatVersion;
+  r.FormatVersion = ReplayKeysFormatVersion;  // no day's cities: format 3
   r.Start = RandomFromSeed(123456789u);
   SkipRandom(r.Start, 4321);
   r.Timer = 987;
@@ -58,6 +58,8 @@ void ExpectSame(const ReplayData& a, const ReplayData& b, const char* what) {
   EXPECT_EQ(a.Timer, b.Timer) << what;
   EXPECT_EQ(a.Assists, b.Assists) << what;
   EXPECT_EQ(a.FirstGame, b.FirstGame) << what;
+  EXPECT_EQ(a.Day, b.Day) << what;
+  EXPECT_EQ(a.DailyRetry, b.DailyRetry) << what;
   EXPECT_EQ(a.CityReached, b.CityReached) << what;
   EXPECT_EQ(a.Checksums, b.Checksums) << what;
   ASSERT_EQ(a.Marks.size(), b.Marks.size()) << what;
@@ -71,7 +73,7 @@ void ExpectSame(const ReplayData& a, const ReplayData& b, const char* what) {
 
 TEST(ReplayFormat, RoundTrip) {
   ReplayData empty;
-  empty.FormatVersion = ReplayFormatVersion;
+  empty.FormatVersion = ReplayKeysFormatVersion;
   empty.GameVersion = "";
   empty.Date = 0;
   empty.Start = RandomFromSeed(0);
@@ -87,10 +89,17 @@ TEST(ReplayFormat, RoundTrip) {
     allKeys.Timeline.push_back(static_cast<uint16_t>(k));
     allKeys.Timeline.push_back(static_cast<uint16_t>(k | ReplayResumed));
   }
+  ReplayData daily = Sample();  // a day's cities: format 4, with the day
+  daily.FormatVersion = ReplayFormatVersion;
+  daily.Day = 20261218;
+  ReplayData retry = daily;
+  retry.Day = 20280229;
+  retry.DailyRetry = true;
   const struct {
     const char* what;
     ReplayData replay;
-  } cases[] = {{"a sample", Sample()}, {"nothing at all", empty}, {"one long run", longRun}, {"all keys", allKeys}};
+  } cases[] = {{"a sample", Sample()},       {"nothing at all", empty}, {"one long run", longRun},
+               {"all keys", allKeys},        {"a day's try", daily},    {"a day's cities again", retry}};
   for (const auto& c : cases) {
     std::vector<unsigned char> bytes = EncodeReplay(c.replay);
     ReplayData back;
@@ -235,6 +244,20 @@ TEST(ReplayFormat, InsidesThatDoNotAddUpAreRefused) {
   manyMarks[marksAt + 3] = 0x10;  // far more marks than there are bytes
   std::vector<unsigned char> lateMark = base;  // a mark after the last update
   lateMark.insert(lateMark.end(), {1, 0, 0, 0, 16, 0, 1});
+  // A day's cities: format 4, the day's four bytes after the flags.
+  ReplayData dailySample = Sample();
+  dailySample.Day = 20261218;
+  std::vector<unsigned char> daily = EncodeReplay(dailySample);
+  daily.resize(daily.size() - 4);
+  ASSERT_EQ(daily[4], 4);
+  ASSERT_EQ(daily[flagsAt] & 4, 4);
+  std::vector<unsigned char> noDay = daily;  // 2026-13-32
+  const uint32_t notADay = 20261332;
+  for (int i = 0; i < 4; i++) noDay[flagsAt + 1 + i] = static_cast<unsigned char>(notADay >> (8 * i));
+  std::vector<unsigned char> retryOfNoDay = daily;  // not the day's try, of no day
+  retryOfNoDay[flagsAt] = static_cast<unsigned char>((daily[flagsAt] & 3) | 8);
+  std::vector<unsigned char> dailyUnknown = daily;
+  dailyUnknown[flagsAt] |= 16;
   const struct {
     const char* what;
     std::vector<unsigned char> bytes;
@@ -254,6 +277,9 @@ TEST(ReplayFormat, InsidesThatDoNotAddUpAreRefused) {
       {"marks out of order", sealed(backwards), "marks do not add up"},
       {"more marks than bytes", sealed(manyMarks), "cut short"},
       {"a mark after the last update", sealed(lateMark), "marks do not add up"},
+      {"a day that is no day", sealed(noDay), "no day"},
+      {"not the day's try, of no day", sealed(retryOfNoDay), "settings this game does not know"},
+      {"a day's cities with settings it does not know", sealed(dailyUnknown), "settings this game does not know"},
   };
   for (const auto& c : cases) {
     ReplayData r;
@@ -378,7 +404,7 @@ TEST_F(Replay, AGameRecordedAndPlayedBackFrameForFrame) {
   ASSERT_TRUE(LoadLastReplay(saved, &why)) << why;
   EXPECT_EQ(saved.CityReached, 2);
   EXPECT_EQ(saved.Checksums, checksums);
-  EXPECT_EQ(saved.FormatVersion, ReplayFormatVersion);
+  EXPECT_EQ(saved.FormatVersion, ReplayKeysFormatVersion) << "not a day's cities: the format before the day";
   EXPECT_TRUE(SameRandom(saved.Start, SeededTitle)) << "the sequence as the title's Space found it";
   // Two cities begun, a hit, and a shot into the ground, in the order played.
   ASSERT_EQ(saved.Marks.size(), 4u);

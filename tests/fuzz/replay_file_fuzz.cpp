@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (back.GameVersion != replay.GameVersion || back.Date != replay.Date || !SameRandom(back.Start, replay.Start) ||
       back.Timer != replay.Timer || back.Assists != replay.Assists || back.CityReached != replay.CityReached ||
       back.Checksums != replay.Checksums || back.Timeline != replay.Timeline ||
-      back.Marks.size() != replay.Marks.size() || back.FormatVersion != ReplayFormatVersion)
+      back.Marks.size() != replay.Marks.size() || back.FormatVersion != ReplayVersionFor(replay))
     __builtin_trap();
   for (size_t i = 0; i < back.Marks.size(); i++)
     if (back.Marks[i].Update != replay.Marks[i].Update || back.Marks[i].Kind != replay.Marks[i].Kind ||

@@ -41,6 +41,7 @@ struct DailyState {
   bool ToKeep;    // Today changed and waits to be saved
   DailyTry Today;  // the counted try of the newest day known
   RandomState LiveRandom;  // the ordinary games' sequence, put back after
+  int Watched;  // the replay playing is of this day's cities, else 0
 };
 extern DailyState Daily;
 

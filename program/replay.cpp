@@ -175,6 +175,7 @@ void EndPlayback() {
   // The live game's sequence goes on where it was, as if nothing had been played.
   Randomness = r.LiveRandom;
   Teaching.Assists = r.LiveAssists;
+  Daily.Watched = 0;
 }
 
 }  // namespace
@@ -223,6 +224,7 @@ void StartPlayback(const ReplayData& replay) {
   GlobalTimer = replay.Timer;
   Teaching.Assists = replay.Assists;
   Teaching.FirstGame = replay.FirstGame;
+  Daily.Watched = replay.Day;
   HaltSound();
   Bonus = 0;
   PushContent(new CGameScreen());

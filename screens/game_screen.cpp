@@ -60,10 +60,13 @@ void CGameScreen::Draw() {
   alPushMatrix();
   alTranslatef(0, 0, (static_cast<float>(FrameCount) / -100.0f) * 27.0f + 27.0f);
   WriteText(TextCentre, "City %d", Round);
-  if (Daily.Playing) {  // under the city's name, and as far away
+  if (Daily.Playing || Daily.Watched) {  // under the city's name, and as far away
     SetColour(ColourGreen);
     alTranslatef(0, -1.5f, 0);
-    WriteText(TextCentre, Daily.Counts ? "Today's cities" : "Today's cities, not counted");
+    if (Daily.Watched)
+      WriteText(TextCentre, "The cities of %s", DayText(Daily.Watched).c_str());
+    else
+      WriteText(TextCentre, Daily.Counts ? "Today's cities" : "Today's cities, not counted");
   }
   alPopMatrix();
   if (Bonus) {

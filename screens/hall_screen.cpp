@@ -47,10 +47,10 @@ void CHallScreen::Draw() {
     alTranslatef(0, -1.5f, 0);
     SetColour(i == Chosen ? ColourRed : ColourWhite);
     // A game played with the assists has a small "A" after its name; today's
-    // try of today's cities says "Today" after its date.
+    // try of today's cities says "Today" for its date.
     const bool today = TodayPlayed() && e.Date == Daily.Today.Began;
-    WriteText(TextLeft, "%2d  %-8s%c%5d  %5d  %5d  %.10s%s", i + 1, e.Name.c_str(), e.Assisted ? 'A' : ' ', e.City,
-              e.GreatShots, e.MissilesSpent, HallDate(e.Date).c_str(), today ? " Today" : "");
+    WriteText(TextLeft, "%2d  %-8s%c%5d  %5d  %5d  %.10s", i + 1, e.Name.c_str(), e.Assisted ? 'A' : ' ', e.City,
+              e.GreatShots, e.MissilesSpent, today ? "Today" : HallDate(e.Date).c_str());
   }
   if (TodayPlayed()) {  // the day's best, in the table or not
     alTranslatef(0, -2, 0);

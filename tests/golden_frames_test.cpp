@@ -24,6 +24,7 @@
 #include "core/frame_counter.h"
 #include "core/keys.h"
 #include "core/random.h"
+#include "game/daily.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
 #include "platform/pages.h"
@@ -329,6 +330,31 @@ void HallPage() {
   SetHallAside();
 }
 
+// Today's cities of 2026-12-16, whose try was FINN's game of that day.
+time_t SixteenthOfDecember() { return 1797000000 + 86400 * 5 + 3600; }
+void WithTodaysTry() {
+  DailyClock.Now = SixteenthOfDecember;
+  Daily.Today = {20261216, 1797000000 + 86400 * 5, 9, 0, 20, ""};
+}
+
+void HallPageWithTodaysTry() {
+  WithTodaysTry();
+  HallPage();
+}
+
+void TitleWithTodaysTry() {
+  WithTodaysTry();
+  TitleOffers.Replay = true;
+  TitleAt(400);
+  TitleOffers.Replay = false;
+}
+
+void TodaysBanner(bool counts) {
+  Daily.Playing = true;
+  Daily.Counts = counts;
+  Banner(1, 30, 0);
+}
+
 void NameEntry() {
   FillHall();
   Hall.Entry = {"", 9, 2, 14, 1797000000, ""};
@@ -443,6 +469,10 @@ const Scene Scenes[] = {
     {"title-page-400-hint", 640, 480, 400, TitleWithTheHint},
     {"title-page-400-replay-hint", 640, 480, 400, TitleWithAReplayAndTheHint},
     {"hall-of-fame", 640, 480, 400, HallPage},
+    {"hall-of-fame-today", 640, 480, 400, HallPageWithTodaysTry},
+    {"title-page-400-today", 640, 480, 400, TitleWithTodaysTry},
+    {"city-banner-30-today", 640, 480, 230, [] { TodaysBanner(true); }},
+    {"city-banner-30-today-again", 640, 480, 230, [] { TodaysBanner(false); }},
     {"hall-of-fame-name", 640, 480, 400, NameEntry},
     {"hall-of-fame-name-pad", 640, 480, 400, NameEntryOnAPad},
     {"options", 640, 480, 400, OptionsScreen},
@@ -518,6 +548,8 @@ class GoldenFrames : public GameTest, public testing::WithParamInterface<Scene> 
     NumMissiles = 0;
     HighRound = 1;
     Teaching = TeachingState{};
+    Daily = DailyState{};
+    DailyClock = SystemDailyClock;
     ClearKeys();
     GlobalTimer = scene.Timer;
     SetColour(ColourWhite);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/daily.h"
 #include "game/game_log.h"
 #include "game/game_state.h"
 #include "program/replay.h"
@@ -41,6 +42,9 @@ const RecordedGame Games[] = {
     {"five-cities", ReplayKeysFormatVersion, 5, 3, 1, 11, 1, true, 4237},
     // With the assists on: a miss, a hit, Escape in city 2.
     {"assists-then-escape", ReplayKeysFormatVersion, 2, 1, 0, 1, 0, false, 1006},
+    // Today's cities of 2026-12-18: a great shot, a steered hit, then the
+    // ground until no missile is left. Format 4, with its day.
+    {"todays-cities-2026-12-18", ReplayFormatVersion, 3, 1, 1, 8, 0, true, 2130},
     // The same games as earlier versions kept them: they play the same.
     {"five-cities", ReplayFirstFormatVersion, 5, 3, 1, 11, 1, true, 4237},
     {"assists-then-escape", ReplayFirstFormatVersion, 2, 1, 0, 1, 0, false, 1006},
@@ -80,6 +84,11 @@ TEST_P(RecordedGames, PlayAsRecorded) {
   std::string why;
   ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), replay, &why)) << source << ": " << why;
   EXPECT_EQ(replay.FormatVersion, game.Format);
+  if (game.Format == ReplayFormatVersion) {  // a day's cities carry their day, and start as that day's do
+    EXPECT_EQ(DayText(replay.Day), std::string(game.File).substr(std::string(game.File).size() - 10));
+    EXPECT_TRUE(SameRandom(replay.Start, DailyRandom(replay.Day)));
+    EXPECT_FALSE(replay.DailyRetry);
+  }
   EXPECT_EQ(replay.CityReached, game.CityReached);
   EXPECT_EQ(static_cast<int>(replay.Timeline.size()), game.Updates);
   EXPECT_LE(bytes.size(), 1024 * (replay.Timeline.size() / 3000 + 1)) << "at most 1 KB a minute";

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/random.h"
+#include "game/daily.h"
 #include "game/game_state.h"
 #include "game/teaching.h"
 #include "program/replay.h"
@@ -155,6 +156,29 @@ TEST_F(Recorder, AssistsThenEscape) {
   Tap(KEY_ESC);
   ASSERT_NE(Active<CAttractScreen>(), nullptr);
   Keep("assists-then-escape.qvr");
+}
+
+// Today's cities of 2026-12-18, D on the title on that day: a great shot,
+// a steered hit, then into the ground until the game is over.
+TEST_F(Recorder, TodaysCities) {
+  DailyClock.Now = [] { return static_cast<time_t>(1797595200); };  // 2026-12-18T12:00:00Z
+  SeedRandom(77);  // whatever this copy's own sequence was: the day's is the same
+  StartTitle();
+  Frames(40);
+  Tap(KEY_D);
+  UntilAiming(true);
+  Shoot(Find(ContentPop, false));
+  ASSERT_EQ(Round, 2);
+  UntilAiming(true);
+  Shoot(Find(ContentPop, true));
+  ASSERT_EQ(Round, 3);
+  UntilAiming(true);
+  for (int shot = 0; shot < 40 && !Active<CGameOverScreen>(); shot++) {
+    Shoot({10 * shot, 0, 4, {0, 0, 0}});
+    Frames(15);
+  }
+  ASSERT_NE(Active<CGameOverScreen>(), nullptr);
+  Keep("todays-cities-2026-12-18.qvr");
 }
 
 }  // namespace

@@ -10,14 +10,9 @@
 #include <ctime>
 #include <string>
 
+#include "core/calendar.h"  // a day is its date as the number YYYYMMDD
 #include "core/random.h"
 
-// A day is its date as the number YYYYMMDD: 20261218 for 2026-12-18.
-int DayOf(int64_t seconds);  // the UTC date of a moment
-// "2026-12-18" into 20261218; false for anything that is not a real date
-// from 1970-01-01 to 9999-12-31.
-bool ParseDay(const std::string& text, int& day);
-std::string DayText(int day);  // "2026-12-18"
 // The day's seed is its number: 2026-12-18 has seed 20261218.
 unsigned int DailySeed(int day);
 RandomState DailyRandom(int day);  // the sequence at a daily game's start

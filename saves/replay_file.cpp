@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/daily.h"
+#include "core/calendar.h"
 
 namespace {
 

@@ -4,8 +4,10 @@ rand(); D on the title plays the day's cities, and one try a day counts,
 across a restart of the game."""
 import datetime
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 from harness import ScenarioSkipped, main, wait_for, with_game, with_xvfb
 from play import BLUE, aiming, check, picture_until, quit_cleanly
@@ -98,7 +100,18 @@ def one_try_a_day_across_a_restart(out_dir, display):
         number = int(day.replace("-", ""))
         check(tries == [(number, False), (number, True)],
               "two replays of the day's cities, the second marked: %s" % tries)
-        check(lines[1].split("\t")[5] in os.listdir(folder), "the try names its replay: %r" % lines[1])
+        name = lines[1].split("\t")[5]
+        check(name in os.listdir(folder), "the try names its replay: %r" % lines[1])
+        # Sent to a friend: in another folder, on its own, it plays as recorded.
+        friend = tempfile.mkdtemp(prefix="quarvex-e2e-friend-")
+        try:
+            shutil.copy2(os.path.join(folder, name), os.path.join(friend, "from-a-friend.qvr"))
+            run = subprocess.run([os.path.join(out_dir, "quarvex"), "--timedemo", "from-a-friend.qvr"], cwd=friend,
+                                 capture_output=True, text=True, timeout=120)
+            check(run.returncode == 0 and "played as recorded" in run.stdout,
+                  "the day's replay elsewhere: status %d, %r %r" % (run.returncode, run.stdout, run.stderr))
+        finally:
+            shutil.rmtree(friend)
     with_game(out_dir, display, body)
 
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "saves/text_fields.h"
+
 static const char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 static std::string Trimmed(const std::string& s) {
@@ -14,21 +16,6 @@ static std::string Trimmed(const std::string& s) {
 static bool NameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
          c == '.';
-}
-
-std::vector<std::string> ConfigLines(const std::string& text) {
-  std::string body = text.compare(0, 3, ByteOrderMark) == 0 ? text.substr(3) : text;
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < body.size()) {
-    size_t end = body.find('\n', at);
-    if (end == std::string::npos) end = body.size();
-    std::string line = body.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
 }
 
 bool ConfigurationLine(const std::string& line) {
@@ -65,7 +52,7 @@ std::string SetConfigValues(const std::string& text, const char* section,
                             const std::vector<std::pair<std::string, std::string>>& values) {
   const bool mark = text.compare(0, 3, ByteOrderMark) == 0;
   const std::string end = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-  std::vector<std::string> lines = ConfigLines(text);
+  std::vector<std::string> lines = TextLines(text);
   std::vector<bool> written(values.size(), false);
   // Where the section's keys end: a missing key goes there.
   int sectionEnd = -1;

@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-// The text as lines without their ends, a byte order mark set aside.
-std::vector<std::string> ConfigLines(const std::string& text);
 // Whether a line is one a configuration file has: blank, a comment, a
 // section or a key with a value, in printable text. Anything else (binary
 // bytes, stray words) means the file is not one to understand or rewrite.

@@ -20,6 +20,7 @@
 #include "platform/file_write.h"
 #include "saves/config_text.h"
 #include "saves/kept_file.h"
+#include "saves/text_fields.h"
 
 static const char* const Section = "display";
 static const char* const DesktopKey = "desktop_full_screen";
@@ -73,7 +74,7 @@ SettingsParserState SettingsParser;
 static bool ParseSettings(const char* path, const std::vector<unsigned char>& bytes, Settings& settings,
                           std::string* why, std::string* notes = nullptr) {
   settings = UsualSettings;
-  std::vector<std::string> lines = ConfigLines(std::string(bytes.begin(), bytes.end()));
+  std::vector<std::string> lines = TextLines(std::string(bytes.begin(), bytes.end()));
   std::string plain;
   for (const std::string& line : lines) {
     if (!ConfigurationLine(line)) {
@@ -159,7 +160,7 @@ bool ReadSettings(const char* path, Settings& settings, std::string* why, std::s
 // Whether the text has the section already.
 static bool HasSection(const std::string& text, const std::string& section) {
   const std::string header = "[" + section + "]";
-  for (const std::string& line : ConfigLines(text)) {
+  for (const std::string& line : TextLines(text)) {
     size_t first = line.find_first_not_of(" \t");
     if (first != std::string::npos && line.compare(first, header.size(), header) == 0) return true;
   }
@@ -169,7 +170,7 @@ static bool HasSection(const std::string& text, const std::string& section) {
 // Whether the section has the key already.
 static bool HasKey(const std::string& text, const std::string& section, const std::string& key) {
   bool in = false;
-  for (const std::string& line : ConfigLines(text)) {
+  for (const std::string& line : TextLines(text)) {
     const size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos) continue;
     if (line[first] == '[') {

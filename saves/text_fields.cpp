@@ -1,18 +1,16 @@
 #include "saves/text_fields.h"
 
 std::vector<std::string> TextLines(const std::string& text) {
+  const std::string body = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text;
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
+  size_t at = 0;
+  while (at < body.size()) {
+    size_t end = body.find('\n', at);
+    if (end == std::string::npos) end = body.size();
+    std::string line = body.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.pop_back();  // an editor's line ends
-    if (lines.empty() && line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF &&
-        static_cast<unsigned char>(line[1]) == 0xBB && static_cast<unsigned char>(line[2]) == 0xBF)
-      line.erase(0, 3);
     lines.push_back(line);
+    at = end + 1;
   }
   return lines;
 }

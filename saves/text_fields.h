@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// The text's lines, without their "\r" and the first without a byte order
-// mark; a last line without its "\n" is a line too.
+// The text's lines, without their "\r" and without a byte order mark in
+// front; a last line without its "\n" is a line too.
 std::vector<std::string> TextLines(const std::string& text);
 std::vector<std::string> TabFields(const std::string& line);
 // A count of up to six digits, no more than limit.

@@ -88,6 +88,23 @@ class Recorder : public GameTest {
     }
     if (p.Steer.Key) Release(p.Steer.Key);
   }
+  // From city 1's aim: a great shot, then a steered hit in city 2; to city 3's aim.
+  void GreatShotThenSteeredHit() {
+    Shoot(Find(ContentPop, false));
+    ASSERT_EQ(Round, 2);
+    UntilAiming(true);
+    Shoot(Find(ContentPop, true));
+    ASSERT_EQ(Round, 3);
+    UntilAiming(true);
+  }
+  // Short shots, each a little higher, until no missile is left.
+  void IntoTheGroundUntilGameOver() {
+    for (int shot = 0; shot < 40 && !Active<CGameOverScreen>(); shot++) {
+      Shoot({10 * shot, 0, 4, {0, 0, 0}});
+      Frames(15);
+    }
+    ASSERT_NE(Active<CGameOverScreen>(), nullptr);
+  }
   void Keep(const char* name) {
     const char* folder = getenv("QUARVEX_RECORD_TO");
     ASSERT_TRUE(folder && folder[0]) << "QUARVEX_RECORD_TO names the folder the replays go to";
@@ -110,12 +127,7 @@ class Recorder : public GameTest {
 TEST_F(Recorder, FiveCities) {
   Begin(20261216);
   UntilAiming(false);  // the whole fly-over, once
-  Shoot(Find(ContentPop, false));
-  ASSERT_EQ(Round, 2);
-  UntilAiming(true);
-  Shoot(Find(ContentPop, true));
-  ASSERT_EQ(Round, 3);
-  UntilAiming(true);
+  GreatShotThenSteeredHit();
   Shoot({0, 0, 3, {0, 0, 0}});  // a tap of Space: into the ground
   ASSERT_NE(Active<CLaunchScreen>(), nullptr);
   Frames(20);
@@ -129,11 +141,7 @@ TEST_F(Recorder, FiveCities) {
   Shoot(Find(ContentPop, false));
   ASSERT_EQ(Round, 5);
   UntilAiming(true);
-  for (int shot = 0; shot < 40 && !Active<CGameOverScreen>(); shot++) {
-    Shoot({10 * shot, 0, 4, {0, 0, 0}});
-    Frames(15);
-  }
-  ASSERT_NE(Active<CGameOverScreen>(), nullptr);
+  IntoTheGroundUntilGameOver();
   Keep("five-cities.qvr");
 }
 
@@ -167,17 +175,8 @@ TEST_F(Recorder, TodaysCities) {
   Frames(40);
   Tap(KEY_D);
   UntilAiming(true);
-  Shoot(Find(ContentPop, false));
-  ASSERT_EQ(Round, 2);
-  UntilAiming(true);
-  Shoot(Find(ContentPop, true));
-  ASSERT_EQ(Round, 3);
-  UntilAiming(true);
-  for (int shot = 0; shot < 40 && !Active<CGameOverScreen>(); shot++) {
-    Shoot({10 * shot, 0, 4, {0, 0, 0}});
-    Frames(15);
-  }
-  ASSERT_NE(Active<CGameOverScreen>(), nullptr);
+  GreatShotThenSteeredHit();
+  IntoTheGroundUntilGameOver();
   Keep("todays-cities-2026-12-18.qvr");
 }
 

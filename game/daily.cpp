@@ -60,7 +60,7 @@ void NoteDailyEvent(const GameEvent& e) {
   if (e.Kind == EventLaunch && !d.Launched) {
     d.Launched = true;
     KeepResult();
-  } else if (d.Launched && (e.Kind == EventCityBegun || e.Kind == EventFlightEnded)) {
+  } else if (d.Launched && e.Kind == EventCityBegun) {  // not every shot: a save is a write to disk
     KeepResult();
   }
 }

@@ -57,9 +57,9 @@ void BeginDailyGame();
 // The game is over: its result is the try's, when it counts, and the
 // ordinary sequence goes on where it was.
 void EndDailyGame(const std::string& replayName);
-// The daily's listener: the first launch spends the try; cities and flight
-// ends keep its result up to date, so that a game cut short keeps what it
-// reached.
+// The daily's listener: the first launch spends the try, and each city
+// begun keeps its result up to date, so that a game cut short keeps the
+// city it reached.
 struct GameEvent;
 void NoteDailyEvent(const GameEvent& event);
 // A daily game under way that is not the day's counted try.

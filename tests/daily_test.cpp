@@ -239,6 +239,31 @@ TEST_F(DailyGame, OneTryADayAcrossARestart) {
   EXPECT_NE(FileText().find("\n2026-12-18\t2026-12-18T12:00:00Z\t"), std::string::npos) << "the day before kept";
 }
 
+// A game cut short where nothing is saved (a kill, a power cut) keeps the
+// city its try reached: each city begun is kept at once.
+TEST_F(DailyGame, ACityReachedIsKeptAsItBegins) {
+  Start();
+  IntoTodaysAim();
+  bool hit = false;
+  for (int charge = 10; charge <= 40 && !hit; charge++)
+    for (int down = 60; down <= 200 && !hit; down += 4)
+      if (TryShot(down, 0, charge).action == ContentPop) {
+        hit = true;
+        Press(KEY_DOWN);
+        Frames(down);
+        Release(KEY_DOWN);
+        Press(KEY_SPACE);
+        Frames(charge);
+        Release(KEY_SPACE);
+        for (int i = 0; i < 5000 && Round == 1; i++) Frame();
+      }
+  ASSERT_TRUE(hit);
+  ASSERT_EQ(Round, 2);
+  KeepDailyTry(false);  // as the loop does after the iteration; the game is not over
+  EXPECT_EQ(FileText().rfind("Quarvex today's cities\t1\n2026-12-18\t2026-12-18T12:00:00Z\t2\t1\t0\t\n", 0), 0u)
+      << FileText();
+}
+
 // Left before a missile leaves, the day's cities cost nothing: the try is
 // still there.
 TEST_F(DailyGame, LeftBeforeALaunchTheTryIsStillThere) {

@@ -145,6 +145,8 @@ static ShotOutcome TryShotWith(int downFrames, int leftFrames, int chargeFrames,
   int sounds[NumSoundEvents];
   memcpy(sounds, SoundEventCount, sizeof sounds);
   const TeachingState teaching = Teaching;  // a trial's launch sets the power and the last shot
+  const GameScoreState score = Score;       // and counts, as its flight's end does
+  const DailyState daily = Daily;           // which keep a day's try
   CContentBase* scratch[2] = {ContentStack[3], ContentStack[4]};
   NumMissiles = 99;  // never game over while trying
 
@@ -200,6 +202,8 @@ static ShotOutcome TryShotWith(int downFrames, int leftFrames, int chargeFrames,
   GameEvents.Pending = events;
   memcpy(SoundEventCount, sounds, sizeof sounds);
   Teaching = teaching;
+  Score = score;
+  Daily = daily;
   PushPointer = pushPointer;
   ContentStack[3] = scratch[0];
   ContentStack[4] = scratch[1];

@@ -151,6 +151,24 @@ class DailyGame : public GameTest {
     ASSERT_NE(Active<CLaunchScreen>(), nullptr);
     Frames(5);  // the Space that skipped is seen let go
   }
+  // From city 1's aim, a shot found on copies and fired for real, until
+  // city 2 begins.
+  void HitTheFirstTarget() {
+    bool hit = false;
+    for (int charge = 10; charge <= 40 && !hit; charge++)
+      for (int down = 60; down <= 200 && !hit; down += 4)
+        if (TryShot(down, 0, charge).action == ContentPop) {
+          hit = true;
+          Press(KEY_DOWN);
+          Frames(down);
+          Release(KEY_DOWN);
+          Press(KEY_SPACE);
+          Frames(charge);
+          Release(KEY_SPACE);
+          for (int i = 0; i < 5000 && Round == 1; i++) Frame();
+        }
+    ASSERT_TRUE(hit);
+  }
   // One missile launched and flown to its end, the try saved as the loop
   // saves it, then Escape back to the title.
   void LaunchAndLeave() {
@@ -244,24 +262,30 @@ TEST_F(DailyGame, OneTryADayAcrossARestart) {
 TEST_F(DailyGame, ACityReachedIsKeptAsItBegins) {
   Start();
   IntoTodaysAim();
-  bool hit = false;
-  for (int charge = 10; charge <= 40 && !hit; charge++)
-    for (int down = 60; down <= 200 && !hit; down += 4)
-      if (TryShot(down, 0, charge).action == ContentPop) {
-        hit = true;
-        Press(KEY_DOWN);
-        Frames(down);
-        Release(KEY_DOWN);
-        Press(KEY_SPACE);
-        Frames(charge);
-        Release(KEY_SPACE);
-        for (int i = 0; i < 5000 && Round == 1; i++) Frame();
-      }
-  ASSERT_TRUE(hit);
+  HitTheFirstTarget();
   ASSERT_EQ(Round, 2);
   KeepDailyTry(false);  // as the loop does after the iteration; the game is not over
   EXPECT_EQ(FileText().rfind("Quarvex today's cities\t1\n2026-12-18\t2026-12-18T12:00:00Z\t2\t1\t0\t\n", 0), 0u)
       << FileText();
+}
+
+// The day's try reaches the record like any game; a second try of the same
+// cities, which a player has seen, does not.
+TEST_F(DailyGame, OnlyTheDaysTryReachesTheRecord) {
+  for (bool first : {true, false}) {
+    HighRound = 1;
+    Start();
+    IntoTodaysAim();
+    ASSERT_EQ(Daily.Counts, first);
+    HitTheFirstTarget();
+    ASSERT_EQ(Round, 2);
+    Tap(KEY_ESC);
+    KeepDailyTry(false);
+    EXPECT_EQ(HighRound, first ? 2 : 1) << (first ? "the day's try" : "a second try");
+    EXPECT_EQ(Hall.Pending, first);
+    if (Hall.Pending) NameHallEntry("ANNA");
+    ClearContentStack();
+  }
 }
 
 // Left before a missile leaves, the day's cities cost nothing: the try is

@@ -22,7 +22,7 @@ def daily(out_dir, args, env=None):
     environment = dict(os.environ)
     environment.pop("DISPLAY", None)  # no window: none could be opened
     environment.update(env or {})
-    return subprocess.run([os.path.join(out_dir, "quarvex"), "--daily"] + args, env=environment,
+    return subprocess.run([os.path.abspath(os.path.join(out_dir, "quarvex")), "--daily"] + args, env=environment,
                           capture_output=True, text=True, timeout=60)
 
 
@@ -106,7 +106,7 @@ def one_try_a_day_across_a_restart(out_dir, display):
         friend = tempfile.mkdtemp(prefix="quarvex-e2e-friend-")
         try:
             shutil.copy2(os.path.join(folder, name), os.path.join(friend, "from-a-friend.qvr"))
-            run = subprocess.run([os.path.join(out_dir, "quarvex"), "--timedemo", "from-a-friend.qvr"], cwd=friend,
+            run = subprocess.run([os.path.abspath(os.path.join(out_dir, "quarvex")), "--timedemo", "from-a-friend.qvr"], cwd=friend,
                                  capture_output=True, text=True, timeout=120)
             check(run.returncode == 0 and "played as recorded" in run.stdout,
                   "the day's replay elsewhere: status %d, %r %r" % (run.returncode, run.stdout, run.stderr))

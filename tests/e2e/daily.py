@@ -106,7 +106,8 @@ def one_try_a_day_across_a_restart(out_dir, display):
         friend = tempfile.mkdtemp(prefix="quarvex-e2e-friend-")
         try:
             shutil.copy2(os.path.join(folder, name), os.path.join(friend, "from-a-friend.qvr"))
-            run = subprocess.run([os.path.abspath(os.path.join(out_dir, "quarvex")), "--timedemo", "from-a-friend.qvr"], cwd=friend,
+            game_binary = os.path.abspath(os.path.join(out_dir, "quarvex"))
+            run = subprocess.run([game_binary, "--timedemo", "from-a-friend.qvr"], cwd=friend,
                                  capture_output=True, text=True, timeout=120)
             check(run.returncode == 0 and "played as recorded" in run.stdout,
                   "the day's replay elsewhere: status %d, %r %r" % (run.returncode, run.stdout, run.stderr))

@@ -153,22 +153,7 @@ class DailyGame : public GameTest {
   }
   // From city 1's aim, a shot found on copies and fired for real, until
   // city 2 begins.
-  void HitTheFirstTarget() {
-    bool hit = false;
-    for (int charge = 10; charge <= 40 && !hit; charge++)
-      for (int down = 60; down <= 200 && !hit; down += 4)
-        if (TryShot(down, 0, charge).action == ContentPop) {
-          hit = true;
-          Press(KEY_DOWN);
-          Frames(down);
-          Release(KEY_DOWN);
-          Press(KEY_SPACE);
-          Frames(charge);
-          Release(KEY_SPACE);
-          for (int i = 0; i < 5000 && Round == 1; i++) Frame();
-        }
-    ASSERT_TRUE(hit);
-  }
+  void HitTheFirstTarget() { ASSERT_TRUE(FlyAFoundHit({10, 40, 1, 60, 200, 4})); }
   // One missile launched and flown to its end, the try saved as the loop
   // saves it, then Escape back to the title.
   void LaunchAndLeave() {

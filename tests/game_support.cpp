@@ -222,6 +222,23 @@ void GameTest::OneShotFromTheStart() {
   ASSERT_GE(Score.Launches, 1);
 }
 
+bool GameTest::FlyAFoundHit(const AimGrid& g) {
+  for (int charge = g.ChargeFrom; charge <= g.ChargeTo; charge += g.ChargeStep)
+    for (int down = g.DownFrom; down <= g.DownTo; down += g.DownStep)
+      if (TryShot(down, 0, charge).action == ContentPop) {
+        Press(KEY_DOWN);
+        Frames(down);
+        Release(KEY_DOWN);
+        Press(KEY_SPACE);
+        Frames(charge);
+        Release(KEY_SPACE);
+        Frame();
+        while (Active<CGuideScreen>()) Frame();
+        return true;
+      }
+  return false;
+}
+
 void SoundedGameTest::SetUp() {
   GameTest::SetUp();
   ASSERT_NE(getcwd(Previous, sizeof Previous), nullptr);

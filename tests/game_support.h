@@ -35,6 +35,13 @@ class GameTest : public PageTest {
   // aim, one missile launched with a tap of Space, and its flight flown to
   // its end: a game that counts for the hall of fame.
   void OneShotFromTheStart();
+  // From the aim: a hit found by trying aims on copies (frames of Down, then
+  // of Space, over the grid), then the same keys for real, for whole frames,
+  // and its flight flown to its end. False when no aim of the grid hits.
+  struct AimGrid {
+    int ChargeFrom, ChargeTo, ChargeStep, DownFrom, DownTo, DownStep;
+  };
+  bool FlyAFoundHit(const AimGrid& grid);
 };
 
 // A game with real samples loaded from a temporary working folder, each file

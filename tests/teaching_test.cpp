@@ -376,21 +376,7 @@ TEST_F(Practice, ChosenCityEndlessMissilesAndNoRecord) {
   EXPECT_TRUE(Teaching.LastShot.Known);
   // A hit moves on: found by trying aims, then flown for real.
   Frame();
-  bool hit = false;
-  for (int charge = 10; charge <= 66 && !hit; charge += 2)
-    for (int down = 0; down <= 240 && !hit; down += 8)
-      if (TryShot(down, 0, charge).action == ContentPop) {
-        hit = true;
-        Press(KEY_DOWN);
-        Frames(down);
-        Release(KEY_DOWN);
-        Press(KEY_SPACE);
-        Frames(charge);
-        Release(KEY_SPACE);
-        Frame();
-        while (Active<CGuideScreen>()) Frame();
-      }
-  ASSERT_TRUE(hit);
+  ASSERT_TRUE(FlyAFoundHit({10, 66, 2, 0, 240, 8}));
   ASSERT_NE(Active<CGameScreen>(), nullptr);
   EXPECT_EQ(Round, 3) << "the next city";
   EXPECT_FALSE(Teaching.LastShot.Known) << "a new city: nothing to correct from";

@@ -33,14 +33,23 @@ namespace {
 
 void NoSleep(unsigned int) {}
 
-}  // namespace
-
-bool StartHeadless(const ReplayData& replay, int width, int height, std::string* why) {
+// The library with no display, and what a city is made and seen with.
+bool StartWithoutDisplay(std::string* why) {
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
     if (why) *why = "the library cannot start";
     return false;
   }
   set_color_depth(8);
+  SetupMatrixStack();
+  SetupPrimitives();
+  SetupBuildings();
+  return true;
+}
+
+}  // namespace
+
+bool StartHeadless(const ReplayData& replay, int width, int height, std::string* why) {
+  if (!StartWithoutDisplay(why)) return false;
   Headless.Page = create_bitmap(width, height);
   if (!Headless.Page) {
     if (why) *why = "no memory for a page of " + std::to_string(width) + " x " + std::to_string(height);
@@ -50,9 +59,6 @@ bool StartHeadless(const ReplayData& replay, int width, int height, std::string*
   int x, y, w, h;
   PictureArea(width, height, x, y, w, h);
   Headless.Picture = w == width && h == height ? Headless.Page : create_sub_bitmap(Headless.Page, x, y, w, h);
-  SetupMatrixStack();
-  SetupPrimitives();
-  SetupBuildings();
   SetupBackground();
   BuildPalette();
   SetHallAside();    // nor is a hall of fame read or written
@@ -130,13 +136,11 @@ float DailyFirstDistance(int day, uint32_t* fingerprint) {
 
 int PrintDaily(int day) {
   if (day == 0) day = Today();
-  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-    fprintf(stderr, "quarvex: the library cannot start\n");
+  std::string why;
+  if (!StartWithoutDisplay(&why)) {
+    fprintf(stderr, "quarvex: %s\n", why.c_str());
     return 1;
   }
-  SetupMatrixStack();
-  SetupPrimitives();
-  SetupBuildings();
   const float distance = DailyFirstDistance(day);
   printf("Today's cities of %s: seed %u, city 1 at distance %0.2f\n", DayText(day).c_str(), DailySeed(day),
          static_cast<double>(distance));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "platform/file_read.h"
 #include "saves/hall.h"
@@ -35,15 +36,21 @@ const char* LineProblem(const std::string& line, DailyTry& t) {
 }
 
 bool SameTry(const DailyTry& a, const DailyTry& b) {
-  return a.Day == b.Day && a.Began == b.Began && a.City == b.City && a.GreatShots == b.GreatShots &&
-         a.MissilesSpent == b.MissilesSpent && a.Replay == b.Replay;
+  return std::tie(a.Day, a.Began, a.City, a.GreatShots, a.MissilesSpent, a.Replay) ==
+         std::tie(b.Day, b.Began, b.City, b.GreatShots, b.MissilesSpent, b.Replay);
 }
 
 // The try of a day among tries, or null.
-const DailyTry* TryOf(const std::vector<DailyTry>& tries, int day) {
-  for (const DailyTry& t : tries)
+DailyTry* TryOf(std::vector<DailyTry>& tries, int day) {
+  for (DailyTry& t : tries)
     if (t.Day == day) return &t;
   return nullptr;
+}
+
+// Newest day first, and no more days than are kept.
+void KeepNewestDays(std::vector<DailyTry>& tries) {
+  std::stable_sort(tries.begin(), tries.end(), [](const DailyTry& a, const DailyTry& b) { return a.Day > b.Day; });
+  if (tries.size() > static_cast<size_t>(DailyDaysKept)) tries.resize(DailyDaysKept);
 }
 
 }  // namespace
@@ -79,21 +86,20 @@ bool ParseDaily(const std::string& text, std::vector<DailyTry>& tries, std::vect
     }
     tries.push_back(t);
   }
-  std::stable_sort(tries.begin(), tries.end(), [](const DailyTry& a, const DailyTry& b) { return a.Day > b.Day; });
-  if (tries.size() > static_cast<size_t>(DailyDaysKept)) tries.resize(DailyDaysKept);
+  KeepNewestDays(tries);
   return headed;
 }
 
 namespace {
 
 // The file's tries, or false with why when it is there and not the game's.
-bool ReadDailyFile(const std::string& path, std::vector<DailyTry>& tries, std::vector<std::string>& problems,
-                   std::string* why, KeptDisk disk, const std::vector<unsigned char>& bytes) {
+bool ReadDailyFile(KeptDisk disk, const std::vector<unsigned char>& bytes, std::vector<DailyTry>& tries,
+                   std::vector<std::string>& problems, std::string* why) {
   tries.clear();
   if (disk == KeptNotOurs) return false;
   if (disk == KeptMissing || bytes.empty()) return true;
   if (!ParseDaily(std::string(bytes.begin(), bytes.end()), tries, problems)) {
-    Say(why, path + " is not a file of today's cities of this version; it is left as it is");
+    Say(why, DailyFile.Path + " is not a file of today's cities of this version; it is left as it is");
     return false;
   }
   return true;
@@ -114,7 +120,7 @@ void LoadDaily(const char* path) {
   std::vector<std::string> problems;
   std::string why;
   const KeptDisk disk = ReadKeptFile(DailyFile.Path, DailyFileKind, bytes, &why);
-  if (!ReadDailyFile(DailyFile.Path, tries, problems, &why, disk, bytes)) fprintf(stderr, "quarvex: %s\n", why.c_str());
+  if (!ReadDailyFile(disk, bytes, tries, problems, &why)) fprintf(stderr, "quarvex: %s\n", why.c_str());
   SayProblems(problems);
   if (const DailyTry* today = TryOf(tries, Today())) Daily.Today = *today;
 }
@@ -128,17 +134,16 @@ bool SaveDailyTry(bool now, bool& busy, std::string* why) {
     std::vector<DailyTry> tries;
     std::vector<std::string> problems;
     taken = DailyTry{};
-    if (!ReadDailyFile(DailyFile.Path, tries, problems, why, disk, bytes)) return MergeRefused;
-    auto it = std::find_if(tries.begin(), tries.end(), [&](const DailyTry& t) { return t.Day == ours.Day; });
-    if (it != tries.end() && it->Began != ours.Began) {
-      taken = *it;
+    if (!ReadDailyFile(disk, bytes, tries, problems, why)) return MergeRefused;
+    DailyTry* onDisk = TryOf(tries, ours.Day);
+    if (onDisk && onDisk->Began != ours.Began) {
+      taken = *onDisk;
       return MergeNothing;
     }
-    if (it != tries.end() && SameTry(*it, ours)) return MergeNothing;
-    if (it != tries.end()) *it = ours;
+    if (onDisk && SameTry(*onDisk, ours)) return MergeNothing;
+    if (onDisk) *onDisk = ours;
     else tries.push_back(ours);
-    std::stable_sort(tries.begin(), tries.end(), [](const DailyTry& a, const DailyTry& b) { return a.Day > b.Day; });
-    if (tries.size() > static_cast<size_t>(DailyDaysKept)) tries.resize(DailyDaysKept);
+    KeepNewestDays(tries);
     out = DailyText(tries);
     return MergeWrite;
   };
